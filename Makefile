@@ -1,0 +1,38 @@
+# Quick start: `make demo` and `make test`; each installs what it needs first.
+JOBS ?= $(shell nproc)
+RELEASE_DIR := build
+TEST_DIR := build/test
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps demo test bench fuzz release clean
+
+all: demo
+
+deps:
+	@scripts/install-deps
+
+release: deps
+	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DPRN_TESTS=OFF >/dev/null
+	@cmake --build $(RELEASE_DIR) -j$(JOBS)
+
+demo: release
+	@scripts/demo $(RELEASE_DIR)/bin
+
+test: deps
+	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DPRN_SANITIZE=ON -DPRN_WERROR=ON -DPRN_BENCH=OFF >/dev/null
+	@cmake --build $(TEST_DIR) -j$(JOBS)
+	@cd $(TEST_DIR) && ctest --output-on-failure -j$(JOBS)
+
+bench: release
+	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DPRN_TESTS=OFF -DPRN_BENCH=ON >/dev/null
+	@cmake --build $(RELEASE_DIR) -j$(JOBS)
+	@scripts/bench $(RELEASE_DIR)
+
+fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPRN_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j$(JOBS)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz $(FUZZ_DIR)
+
+clean:
+	rm -rf build out
