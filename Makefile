@@ -1,4 +1,5 @@
 # Quick start: `make demo` and `make test`; each installs what it needs first.
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build
 TEST_DIR := build/test
