@@ -2,8 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/kernel/wintypes.h"
+
+/// The library's string: UTF-16, as on the platform.
+using String = std::u16string;
 
 struct TPoint {
   std::int32_t X = 0;
