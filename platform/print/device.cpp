@@ -1,0 +1,311 @@
+// A printer device: the driver behind one printer DC, which runs its jobs and writes their output.
+#include "platform/print/device.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/kernel/unicode.h"
+#include "platform/print/output_names.h"
+#include "platform/print/placement_image.h"
+#include "platform/print/png_writer.h"
+#include "platform/print/trouble.h"
+
+namespace print {
+namespace {
+
+std::atomic<int> g_next_job_id{1};
+
+bool is_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT intersect(const RECT& a, const RECT& b) {
+  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+}
+
+std::string utf8_or_empty(LPCWSTR s) {
+  if (s == nullptr) return {};
+  return kernel::to_utf8(std::u16string_view(s, kernel::wide_length(s)));
+}
+
+}  // namespace
+
+Device::Device(std::shared_ptr<PrinterState> state) : m_state(std::move(state)) {}
+
+Device::~Device() {
+  // A DC deleted in the middle of a job takes the job with it, as on the platform.
+  if (running()) abort_doc();
+  drop_page();
+}
+
+gdi::PrinterCaps Device::caps() const { return m_state->info.model; }
+
+POINT Device::sheet_origin() const { return POINT{m_state->info.model.offset_x, m_state->info.model.offset_y}; }
+
+RECT Device::to_sheet(const RECT& r) const {
+  const POINT o = sheet_origin();
+  return RECT{r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
+}
+
+// The DC's clip in sheet pixels, always limited to the printable area. Empty when nothing is visible.
+std::vector<RECT> Device::sheet_clip(std::span<const RECT> clip) const {
+  const gdi::PrinterCaps& m = m_state->info.model;
+  const RECT printable{0, 0, m.printable_width, m.printable_height};
+  std::vector<RECT> out;
+  if (clip.empty()) {
+    out.push_back(to_sheet(printable));
+    return out;
+  }
+  for (const RECT& r : clip) {
+    const RECT visible = intersect(r, printable);
+    if (!is_empty(visible)) out.push_back(to_sheet(visible));
+  }
+  return out;
+}
+
+void Device::fail(std::string reason) {
+  if (m_failure.empty()) m_failure = std::move(reason);
+}
+
+void Device::drop_page() {
+  if (m_page != nullptr) DeleteObject(m_page);
+  m_page = nullptr;
+  m_page_bits = nullptr;
+  m_page_stride = 0;
+}
+
+void Device::drop_output() {
+  m_pdf.reset();
+  m_pdf_file.discard();
+  m_png_pages.clear();  // each discards its temporary file
+}
+
+int Device::start_doc(const DOCINFOW& info) {
+  if (running()) {
+    m_state->log.error = "a job is already running on this printer";
+    return SP_ERROR;
+  }
+  JobLog log;
+  log.state = JobLog::State::Running;
+  log.doc_name = utf8_or_empty(info.lpszDocName);
+  m_failure.clear();
+  drop_output();
+  m_state->pages.clear();
+
+  std::string path = utf8_or_empty(info.lpszOutput);
+  if (path.empty()) path = m_state->output_path;
+  switch (m_state->info.kind) {
+    case OutputKind::Pdf: {
+      log.output_path = pdf_path(path, log.doc_name);
+      std::string error = m_pdf_file.open(log.output_path);
+      if (!error.empty()) {
+        log.state = JobLog::State::Failed;
+        log.error = std::move(error);
+        m_state->log = std::move(log);
+        return SP_ERROR;
+      }
+      m_pdf.emplace(m_pdf_file);
+      break;
+    }
+    case OutputKind::Png: {
+      m_png_path = path;
+      log.output_path = png_page_path(path, log.doc_name, 1);
+      // Find an unwritable place now rather than after the first page.
+      AtomicFile probe;
+      std::string error = probe.open(log.output_path);
+      if (!error.empty()) {
+        log.state = JobLog::State::Failed;
+        log.error = std::move(error);
+        m_state->log = std::move(log);
+        return SP_ERROR;
+      }
+      break;
+    }
+    case OutputKind::Memory:
+      break;
+  }
+  m_state->log = std::move(log);
+  return g_next_job_id++;
+}
+
+int Device::start_page() {
+  if (!running() || m_page != nullptr) return SP_ERROR;
+  const gdi::PrinterCaps& m = m_state->info.model;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = m.sheet_width;
+  info.bmiHeader.biHeight = -m.sheet_height;  // top-down, like the raster
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  m_page = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (m_page == nullptr) return SP_ERROR;
+  m_page_bits = static_cast<std::uint8_t*>(bits);
+  m_page_stride = (static_cast<std::size_t>(m.sheet_width) * 24 + 31) / 32 * 4;
+  // Paper is white, the unprintable border included.
+  std::memset(m_page_bits, 0xFF, m_page_stride * static_cast<std::size_t>(m.sheet_height));
+  m_state->log.pages.emplace_back();
+  if (m_pdf) m_pdf->begin_page(m.sheet_width, m.sheet_height, m.dpi_x, m.dpi_y);
+  return 1;
+}
+
+Raster Device::page_raster() const {
+  const gdi::PrinterCaps& m = m_state->info.model;
+  Raster raster;
+  raster.width = m.sheet_width;
+  raster.height = m.sheet_height;
+  const std::size_t row = static_cast<std::size_t>(m.sheet_width) * 3;
+  raster.bgr.resize(row * static_cast<std::size_t>(m.sheet_height));
+  for (int y = 0; y < m.sheet_height; ++y) {
+    std::memcpy(raster.bgr.data() + static_cast<std::size_t>(y) * row,
+                m_page_bits + static_cast<std::size_t>(y) * m_page_stride, row);
+  }
+  return raster;
+}
+
+int Device::end_page() {
+  if (!running() || m_page == nullptr) return SP_ERROR;
+  const OutputKind kind = m_state->info.kind;
+  const bool keep = m_state->keep_pages || kind == OutputKind::Memory;
+  if (m_pdf) m_pdf->end_page();
+  if (kind == OutputKind::Png || keep) {
+    Raster raster = page_raster();
+    if (kind == OutputKind::Png) {
+      const int number = static_cast<int>(m_state->log.pages.size());
+      std::vector<std::uint8_t> png;
+      std::string error = encode_png(raster, png);
+      AtomicFile file;
+      if (error.empty()) error = file.open(png_page_path(m_png_path, m_state->log.doc_name, number));
+      if (error.empty()) {
+        file.write_bytes(std::span<const char>(reinterpret_cast<const char*>(png.data()), png.size()));
+        m_png_pages.push_back(std::move(file));
+      } else {
+        fail(std::move(error));
+      }
+    }
+    if (keep) m_state->pages.push_back(std::move(raster));
+  }
+  drop_page();
+  return m_failure.empty() ? 1 : SP_ERROR;
+}
+
+int Device::end_doc() {
+  if (!running()) return SP_ERROR;
+  if (m_page != nullptr) end_page();  // a page left open ends with the document
+  JobLog& log = m_state->log;
+  if (m_pdf) {
+    m_pdf->finish();
+    m_pdf.reset();
+    if (m_failure.empty()) {
+      std::string error = m_pdf_file.commit();
+      if (error.empty()) log.files.push_back(log.output_path);
+      fail(std::move(error));
+    }
+  }
+  for (AtomicFile& page : m_png_pages) {
+    if (!m_failure.empty()) break;
+    const std::string target = page.target();
+    std::string error = page.commit();
+    if (error.empty()) log.files.push_back(target);
+    fail(std::move(error));
+  }
+  drop_output();
+  if (!m_failure.empty()) {
+    log.state = JobLog::State::Failed;
+    log.error = m_failure;
+    return SP_ERROR;
+  }
+  log.state = JobLog::State::Finished;
+  return 1;
+}
+
+int Device::abort_doc() {
+  if (!running()) return SP_ERROR;
+  drop_page();
+  drop_output();
+  m_state->log.state = JobLog::State::Aborted;
+  return 1;
+}
+
+HBITMAP Device::page_bitmap() { return m_page; }
+
+int Device::place_bitmap(const gdi::BitmapPlacement& p) {
+  if (m_page == nullptr) return 0;
+  LoggedOp op;
+  op.kind = LoggedOp::Kind::Placement;
+  op.via = p.via;
+  op.bits_per_pixel = p.source.bits_per_pixel;
+  op.source_width = p.source.width;
+  op.source_height = p.source.height;
+  op.source_bytes = bitmap_bytes(p.source);
+  op.source_rect = p.source_rect;
+  op.rect = p.dest_rect;
+  op.mirror_x = p.mirror_x;
+  op.mirror_y = p.mirror_y;
+  op.clip_rects = p.clip.size();
+  std::vector<LoggedOp>& page_log = m_state->log.pages.back();
+
+  const Quirk quirk = m_state->info.quirk;
+  const bool from_ddb = p.via != gdi::PlacementVia::StretchDIBits;
+  if ((quirk == Quirk::NoStretchDIB && !from_ddb) || (quirk == Quirk::NoDDB && from_ddb)) {
+    op.result = 0;
+    op.outcome = Outcome::Refused;
+    page_log.push_back(op);
+    return 0;
+  }
+  op.result = from_ddb ? 1 : p.source_rect.bottom - p.source_rect.top;
+  const bool too_big = op.source_bytes > kTroubleByteLimit;
+  if (quirk == Quirk::BlankAboveLimit && too_big) {
+    op.outcome = Outcome::Blank;
+    page_log.push_back(op);
+    return op.result;
+  }
+
+  std::optional<GarbledBitmap> garbled;
+  gdi::BitmapPlacement actual = p;
+  if (quirk == Quirk::GarbledAboveLimit && too_big) {
+    garbled.emplace(p.source, kTroubleByteLimit);
+    actual.source = garbled->view();
+    op.outcome = Outcome::Garbled;
+  }
+  gdi::render_placement(m_page, sheet_origin(), actual);
+  if (m_pdf && !is_empty(p.source_rect) && !is_empty(p.dest_rect)) {
+    const std::vector<RECT> clip = sheet_clip(p.clip);
+    if (!clip.empty()) m_pdf->image(placement_image(actual), to_sheet(p.dest_rect), clip);
+  }
+  page_log.push_back(op);
+  return op.result;
+}
+
+void Device::fill(const RECT& rect, COLORREF color, std::span<const RECT> clip) {
+  if (m_page == nullptr) return;
+  gdi::render_fill(m_page, sheet_origin(), rect, color, clip);
+  if (m_pdf && !is_empty(rect)) {
+    const std::vector<RECT> sheet = sheet_clip(clip);
+    if (!sheet.empty()) m_pdf->fill(to_sheet(rect), color, sheet);
+  }
+  LoggedOp op;
+  op.kind = LoggedOp::Kind::Fill;
+  op.rect = rect;
+  op.color = color;
+  op.clip_rects = clip.size();
+  m_state->log.pages.back().push_back(op);
+}
+
+void Device::drawn(const RECT& bounds) {
+  if (m_page == nullptr) return;
+  if (m_pdf) {
+    const gdi::PrinterCaps& m = m_state->info.model;
+    const RECT on_sheet = intersect(to_sheet(bounds), RECT{0, 0, m.sheet_width, m.sheet_height});
+    // What was drawn is on the page raster already; the PDF shows that part of it.
+    if (!is_empty(on_sheet)) m_pdf->image(page_crop(m_page_bits, m_page_stride, on_sheet), on_sheet, {});
+  }
+  LoggedOp op;
+  op.kind = LoggedOp::Kind::Drawn;
+  op.rect = bounds;
+  m_state->log.pages.back().push_back(op);
+}
+
+}  // namespace print

@@ -1,0 +1,71 @@
+// A printer device: the driver behind one printer DC, which runs its jobs and writes their output.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/printer_dc.h"
+#include "platform/print/atomic_file.h"
+#include "platform/print/pdf_writer.h"
+#include "platform/print/printers.h"
+
+namespace print {
+
+/// What a printer's handles and devices share: the model, the settings, and the last job's results.
+struct PrinterState {
+  PrinterInfo info;
+  std::string output_path;
+  bool keep_pages = false;
+  JobLog log;
+  std::vector<Raster> pages;
+};
+
+/// The driver of one printer DC. It draws what the GDI hands it into a sheet-sized page bitmap, lets
+/// its printer's quirk decide what reaches the page, and writes the job as PDF, PNG pages or kept
+/// rasters.
+class Device final : public gdi::PrinterDriver {
+ public:
+  explicit Device(std::shared_ptr<PrinterState> state);
+  ~Device() override;
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  const std::shared_ptr<PrinterState>& state() const { return m_state; }
+
+  gdi::PrinterCaps caps() const override;
+  int start_doc(const DOCINFOW& info) override;
+  int start_page() override;
+  int end_page() override;
+  int end_doc() override;
+  int abort_doc() override;
+  HBITMAP page_bitmap() override;
+  int place_bitmap(const gdi::BitmapPlacement& placement) override;
+  void fill(const RECT& rect, COLORREF color, std::span<const RECT> clip) override;
+  void drawn(const RECT& bounds) override;
+
+ private:
+  bool running() const { return m_state->log.state == JobLog::State::Running; }
+  POINT sheet_origin() const;
+  std::vector<RECT> sheet_clip(std::span<const RECT> clip) const;
+  RECT to_sheet(const RECT& device_rect) const;
+  Raster page_raster() const;
+  void fail(std::string reason);
+  void drop_page();
+  void drop_output();
+
+  std::shared_ptr<PrinterState> m_state;
+  HBITMAP m_page = nullptr;
+  std::uint8_t* m_page_bits = nullptr;
+  std::size_t m_page_stride = 0;
+  std::string m_failure;  // the first output failure of the running job
+
+  // File output of the running job.
+  AtomicFile m_pdf_file;
+  std::optional<PdfWriter> m_pdf;
+  std::string m_png_path;  // the explicit path the PNG pages are named after, or empty
+  std::vector<AtomicFile> m_png_pages;
+};
+
+}  // namespace print

@@ -1,0 +1,39 @@
+// Printer handles: settings, printer DCs and the results of their jobs.
+#include "platform/print/device.h"
+#include "platform/print/printers.h"
+
+namespace print {
+
+Printer::Printer(PrinterInfo info) : m_state(std::make_shared<PrinterState>()) {
+  m_state->info = std::move(info);
+}
+
+Printer::Printer(std::shared_ptr<PrinterState> state) : m_state(std::move(state)) {}
+
+std::optional<Printer> Printer::named(std::string_view name) {
+  const PrinterInfo* info = find_printer(name);
+  if (info == nullptr) return std::nullopt;
+  return Printer(*info);
+}
+
+const PrinterInfo& Printer::info() const { return m_state->info; }
+
+void Printer::set_output_path(std::string path) { m_state->output_path = std::move(path); }
+
+const std::string& Printer::output_path() const { return m_state->output_path; }
+
+void Printer::set_keep_pages(bool keep) { m_state->keep_pages = keep; }
+
+HDC Printer::create_dc() const { return gdi::CreatePrinterDC(std::make_shared<Device>(m_state)); }
+
+const std::vector<Raster>& Printer::pages() const { return m_state->pages; }
+
+const JobLog& Printer::log() const { return m_state->log; }
+
+std::optional<Printer> printer_of(HDC hdc) {
+  auto* device = dynamic_cast<Device*>(gdi::GetPrinterDriver(hdc));
+  if (device == nullptr) return std::nullopt;
+  return Printer(device->state());
+}
+
+}  // namespace print
