@@ -83,21 +83,23 @@ void embolden(Glyph& g, int offset) {
 
 FontImpl::FontImpl(const FontSpec& spec) : m_library(freetype_library()), m_spec(spec) {
   std::lock_guard lock(m_library->mutex);
+  // The requested family first, then the default sans-serif face should the first be unreadable
+  // or unscalable; with neither, the font has measures but no glyphs.
   std::optional<FaceChoice> choice;
-  if (m_library->library()) {
-    choice = find_face(m_library->config(), fontconfig_family(spec.face), spec);
-    if (!choice) choice = find_face(m_library->config(), "sans-serif", spec);
-  }
   FT_Face face = nullptr;
-  if (choice && FT_New_Face(m_library->library(), choice->file.c_str(), choice->index, &face) != 0) {
-    face = nullptr;
-  }
-  m_scale = scale_face(face, spec);
-  if (face && FT_Set_Char_Size(face, m_scale.em_x, m_scale.em_y, 72, 72) != 0) {
+  for (const std::string& family : {fontconfig_family(spec.face), std::string("sans-serif")}) {
+    if (!m_library->library()) break;
+    choice = find_face(m_library->config(), family, spec);
+    if (!choice || FT_New_Face(m_library->library(), choice->file.c_str(), choice->index, &face) != 0) {
+      face = nullptr;
+      continue;
+    }
+    m_scale = scale_face(face, spec);
+    if (FT_Set_Char_Size(face, m_scale.em_x, m_scale.em_y, 72, 72) == 0) break;
     FT_Done_Face(face);
     face = nullptr;
-    m_scale = scale_face(nullptr, spec);
   }
+  if (!face) m_scale = scale_face(nullptr, spec);
 
   Metrics& m = m_scale.metrics;
   const bool bold = spec.weight >= 600;
