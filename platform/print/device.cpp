@@ -8,6 +8,7 @@
 
 #include "platform/kernel/unicode.h"
 #include "platform/print/output_names.h"
+#include "platform/print/palette_device.h"
 #include "platform/print/placement_image.h"
 #include "platform/print/png_writer.h"
 #include "platform/print/trouble.h"
@@ -264,11 +265,16 @@ int Device::place_bitmap(const gdi::BitmapPlacement& p) {
   }
 
   std::optional<GarbledBitmap> garbled;
+  std::optional<PaletteMapped> mapped;
   gdi::BitmapPlacement actual = p;
   if (quirk == Quirk::GarbledAboveLimit && too_big) {
     garbled.emplace(p.source, kTroubleByteLimit);
     actual.source = garbled->view();
     op.outcome = Outcome::Garbled;
+  }
+  if (quirk == Quirk::PaletteDevice && m_dc != nullptr && !is_empty(p.source_rect)) {
+    mapped.emplace(p, selected_palette(m_dc));
+    actual = mapped->placement();
   }
   gdi::render_placement(m_page, sheet_origin(), actual);
   if (m_pdf && !is_empty(p.source_rect) && !is_empty(p.dest_rect)) {

@@ -34,6 +34,9 @@ class Device final : public gdi::PrinterDriver {
 
   const std::shared_ptr<PrinterState>& state() const { return m_state; }
 
+  /// The DC this device drives; a palette device reads the selected palette from it.
+  void attach(HDC dc) { m_dc = dc; }
+
   gdi::PrinterCaps caps() const override;
   int start_doc(const DOCINFOW& info) override;
   int start_page() override;
@@ -56,6 +59,7 @@ class Device final : public gdi::PrinterDriver {
   void drop_output();
 
   std::shared_ptr<PrinterState> m_state;
+  HDC m_dc = nullptr;
   HBITMAP m_page = nullptr;
   std::uint8_t* m_page_bits = nullptr;
   std::size_t m_page_stride = 0;

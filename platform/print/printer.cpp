@@ -24,7 +24,12 @@ const std::string& Printer::output_path() const { return m_state->output_path; }
 
 void Printer::set_keep_pages(bool keep) { m_state->keep_pages = keep; }
 
-HDC Printer::create_dc() const { return gdi::CreatePrinterDC(std::make_shared<Device>(m_state)); }
+HDC Printer::create_dc() const {
+  auto device = std::make_shared<Device>(m_state);
+  HDC dc = gdi::CreatePrinterDC(device);
+  device->attach(dc);
+  return dc;
+}
 
 const std::vector<Raster>& Printer::pages() const { return m_state->pages; }
 

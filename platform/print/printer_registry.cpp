@@ -56,8 +56,8 @@ std::vector<PrinterInfo> make_printers() {
        "Imitates a driver without banding that prints a bitmap above 64 KB with rows shifted and repeated."},
       {"NoBanding", OutputKind::Pdf, without_banding(letter()), Quirk::None,
        "Imitates a driver that does not band (no RC_BANDING) but otherwise prints faithfully."},
-      {"Palette8", OutputKind::Pdf, palette_device(letter()), Quirk::None,
-       "Imitates an 8-bit palette printer (RC_PALETTE, 8 bits per pixel) that wants a logical palette selected."},
+      {"Palette8", OutputKind::Pdf, palette_device(letter()), Quirk::PaletteDevice,
+       "Imitates an 8-bit palette printer (RC_PALETTE) that prints only the colours of the selected palette."},
       {"NoDDB", OutputKind::Pdf, letter(), Quirk::NoDDB,
        "Imitates a driver whose BitBlt and StretchBlt of device-dependent bitmaps fail."},
   };

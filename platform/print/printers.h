@@ -26,6 +26,7 @@ enum class Quirk {
   BlankAboveLimit,    // a bitmap above kTroubleByteLimit is accepted but prints nothing
   GarbledAboveLimit,  // a bitmap above kTroubleByteLimit prints with rows shifted and repeated
   NoDDB,              // BitBlt/StretchBlt of a device-dependent bitmap return 0
+  PaletteDevice,      // shows only the colours of the palette selected into its DC
 };
 
 /// The bitmap size (stride x height of the whole bitmap handed over) above which the blank and the
