@@ -234,6 +234,23 @@ void draw_test_page(HDC dc) {
   }
   EXPECT_EQ(draw_dib(dc, 20, 1, 6, 4, eight), 4);
 
+  // 16 bits as 5-6-5 through masks, and 32 bits.
+  Dib masked = make_dib(4, 3, 16);
+  masked.header.resize(sizeof(BITMAPINFOHEADER) + 3 * sizeof(DWORD));
+  reinterpret_cast<BITMAPINFOHEADER*>(masked.header.data())->biCompression = BI_BITFIELDS;
+  const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
+  std::memcpy(masked.header.data() + sizeof(BITMAPINFOHEADER), masks, sizeof masks);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const std::uint16_t v = static_cast<std::uint16_t>((x * 9) << 11 | (y * 20 + 3) << 5 | (31 - x * 5));
+      std::memcpy(masked.row(y) + x * 2, &v, 2);
+    }
+  }
+  EXPECT_EQ(draw_dib(dc, 12, 5, 4, 3, masked), 3);
+  Dib wide = make_dib(3, 2, 32);
+  for (int i = 0; i < 3 * 2 * 4; ++i) wide.bits[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 37);
+  EXPECT_EQ(draw_dib(dc, 20, 6, 3, 2, wide), 2);
+
   Dib rgb = pattern_24(8, 5);
   EXPECT_EQ(draw_dib(dc, 30, 1, 8, 5, rgb), 5);
   // Mirrored both ways.
@@ -539,8 +556,8 @@ TEST(TroublesomeDrivers, PalettePrinterShowsOnlyTheSelectedPalettesColours) {
   info.kind = OutputKind::Memory;
   Printer printer(info);
   Dib rgb = make_dib(2, 1, 24);
-  rgb.row(0)[0] = 20, rgb.row(0)[1] = 20, rgb.row(0)[2] = 190;  // reddish
-  rgb.row(0)[3] = 240, rgb.row(0)[4] = 250, rgb.row(0)[5] = 230;  // near white
+  const std::uint8_t pixels[6] = {20, 20, 190, 240, 250, 230};  // reddish, near white (blue, green, red)
+  std::memcpy(rgb.row(0), pixels, sizeof pixels);
   Dib indexed = make_dib(1, 1, 8, {RGBQUAD{10, 10, 10, 0}});
 
   std::vector<std::uint8_t> block(sizeof(LOGPALETTE) + 2 * sizeof(PALETTEENTRY));
