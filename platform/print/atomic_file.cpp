@@ -1,16 +1,16 @@
 // A file written under a temporary name beside its target and renamed over it only when complete.
 #include "platform/print/atomic_file.h"
 
-#include "platform/print/print_testing.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/print/print_testing.h"
 
 namespace print {
 namespace {

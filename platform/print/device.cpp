@@ -42,7 +42,9 @@ Device::~Device() {
 
 gdi::PrinterCaps Device::caps() const { return m_state->info.model; }
 
-POINT Device::sheet_origin() const { return POINT{m_state->info.model.offset_x, m_state->info.model.offset_y}; }
+POINT Device::sheet_origin() const {
+  return POINT{m_state->info.model.offset_x, m_state->info.model.offset_y};
+}
 
 RECT Device::to_sheet(const RECT& r) const {
   const POINT o = sheet_origin();

@@ -21,8 +21,8 @@ std::string safe_file_name(std::string_view doc_name) {
   std::string name;
   for (char c : doc_name) {
     if (name.size() == kMaxNameBytes) break;
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '_' || c == '.';
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '_' || c == '.';
     name += plain ? c : '_';
   }
   if (name.empty()) return "document";

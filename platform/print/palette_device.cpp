@@ -34,11 +34,13 @@ std::vector<RGBQUAD> selected_palette(HDC dc) {
   std::vector<PALETTEENTRY> entries(256);
   const UINT n = GetPaletteEntries(palette, 0, static_cast<UINT>(entries.size()), entries.data());
   std::vector<RGBQUAD> colors;
-  for (UINT i = 0; i < n; ++i) colors.push_back(RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0});
+  for (UINT i = 0; i < n; ++i)
+    colors.push_back(RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0});
   return colors;
 }
 
-PaletteMapped::PaletteMapped(const gdi::BitmapPlacement& p, const std::vector<RGBQUAD>& palette) : m_placement(p) {
+PaletteMapped::PaletteMapped(const gdi::BitmapPlacement& p, const std::vector<RGBQUAD>& palette)
+    : m_placement(p) {
   if (palette.empty()) return;
   const int bits = p.source.bits_per_pixel;
   if (bits == 1 || bits == 4 || bits == 8) {
@@ -58,7 +60,8 @@ PaletteMapped::PaletteMapped(const gdi::BitmapPlacement& p, const std::vector<RG
     std::uint8_t* out = m_bits.data() + static_cast<std::size_t>(y) * stride;
     for (int x = 0; x < width; ++x) {
       const RGBQUAD c{in[x * 3 + 2], in[x * 3 + 1], in[x * 3], 0};
-      const std::uint32_t key = (std::uint32_t{c.rgbRed} << 16) | (std::uint32_t{c.rgbGreen} << 8) | c.rgbBlue;
+      const std::uint32_t key =
+          (std::uint32_t{c.rgbRed} << 16) | (std::uint32_t{c.rgbGreen} << 8) | c.rgbBlue;
       auto it = cache.find(key);
       if (it == cache.end()) it = cache.emplace(key, nearest(c, palette)).first;
       out[x * 3] = it->second.rgbBlue;

@@ -25,7 +25,8 @@ std::string integer(long v) { return std::to_string(v); }
 std::vector<std::uint8_t> deflate(std::span<const std::uint8_t> data) {
   uLongf size = compressBound(static_cast<uLong>(data.size()));
   std::vector<std::uint8_t> out(size);
-  const int rc = compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION);
+  const int rc =
+      compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION);
   assert(rc == Z_OK && "compressBound is always enough");
   (void)rc;
   out.resize(size);
@@ -179,7 +180,8 @@ void PdfWriter::finish() {
   m_file.write("<< /Type /Catalog /Pages " + integer(m_pages_root) + " 0 R >>\nendobj\n");
 
   const long xref = m_file.position();
-  std::string table = "xref\n0 " + integer(static_cast<long>(m_offsets.size() + 1)) + "\n0000000000 65535 f \n";
+  std::string table =
+      "xref\n0 " + integer(static_cast<long>(m_offsets.size() + 1)) + "\n0000000000 65535 f \n";
   for (long offset : m_offsets) {
     assert(offset >= 0 && "every object was written");
     char entry[32];

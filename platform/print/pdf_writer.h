@@ -19,7 +19,7 @@ namespace print {
 struct PdfImage {
   int width = 0;
   int height = 0;
-  int bits_per_component = 8;        // 1, 4 or 8
+  int bits_per_component = 8;         // 1, 4 or 8
   std::vector<std::uint8_t> palette;  // indexed: 3 bytes an entry, 2^bits entries; empty: DeviceRGB
   std::vector<std::uint8_t> samples;
 

@@ -91,7 +91,8 @@ PdfImage rgb_image(const gdi::BitmapPlacement& p, int width, int height) {
   const auto* pixels = static_cast<const std::uint8_t*>(bits);
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* in = pixels + static_cast<std::size_t>(y) * stride;
-    std::uint8_t* out = image.samples.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
+    std::uint8_t* out =
+        image.samples.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
     for (int x = 0; x < width; ++x) {
       out[x * 3] = in[x * 3 + 2];
       out[x * 3 + 1] = in[x * 3 + 1];

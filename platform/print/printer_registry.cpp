@@ -8,7 +8,8 @@
 namespace print {
 namespace {
 
-constexpr int kStandardCaps = RC_BITBLT | RC_BANDING | RC_STRETCHBLT | RC_STRETCHDIB | RC_DI_BITMAP | RC_DIBTODEV;
+constexpr int kStandardCaps =
+    RC_BITBLT | RC_BANDING | RC_STRETCHBLT | RC_STRETCHDIB | RC_DI_BITMAP | RC_DIBTODEV;
 
 // A sheet at 600 dpi with the unprintable borders of a typical laser printer: 100 px left and right,
 // 120 px at the top, 180 px at the bottom.
@@ -43,21 +44,25 @@ gdi::PrinterCaps palette_device(gdi::PrinterCaps caps) {
 
 std::vector<PrinterInfo> make_printers() {
   return {
-      {"PDF", OutputKind::Pdf, letter(), Quirk::None, "A well-behaved Letter laser printer that writes a PDF file."},
-      {"PNG", OutputKind::Png, letter(), Quirk::None, "A well-behaved Letter laser printer that writes one PNG per page."},
+      {"PDF", OutputKind::Pdf, letter(), Quirk::None,
+       "A well-behaved Letter laser printer that writes a PDF file."},
+      {"PNG", OutputKind::Png, letter(), Quirk::None,
+       "A well-behaved Letter laser printer that writes one PNG per page."},
       {"Memory", OutputKind::Memory, letter(), Quirk::None,
        "A well-behaved Letter laser printer that keeps its pages in memory and writes nothing."},
       {"A4", OutputKind::Pdf, a4(), Quirk::None, "A well-behaved A4 laser printer that writes a PDF file."},
       {"NoStretchDIB", OutputKind::Pdf, letter(), Quirk::NoStretchDIB,
        "Imitates a driver that refuses StretchDIBits but blits device-dependent bitmaps."},
       {"Blank64K", OutputKind::Pdf, without_banding(letter()), Quirk::BlankAboveLimit,
-       "Imitates a driver without banding that leaves a bitmap above 64 KB off the page, the classic blank page."},
+       "Imitates a driver without banding that leaves a bitmap above 64 KB off the page, the classic blank "
+       "page."},
       {"Garbled64K", OutputKind::Pdf, without_banding(letter()), Quirk::GarbledAboveLimit,
        "Imitates a driver without banding that prints a bitmap above 64 KB with rows shifted and repeated."},
       {"NoBanding", OutputKind::Pdf, without_banding(letter()), Quirk::None,
        "Imitates a driver that does not band (no RC_BANDING) but otherwise prints faithfully."},
       {"Palette8", OutputKind::Pdf, palette_device(letter()), Quirk::PaletteDevice,
-       "Imitates an 8-bit palette printer (RC_PALETTE) that prints only the colours of the selected palette."},
+       "Imitates an 8-bit palette printer (RC_PALETTE) that prints only the colours of the selected "
+       "palette."},
       {"NoDDB", OutputKind::Pdf, letter(), Quirk::NoDDB,
        "Imitates a driver whose BitBlt and StretchBlt of device-dependent bitmaps fail."},
   };

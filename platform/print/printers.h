@@ -88,8 +88,8 @@ struct LoggedOp {
   enum class Kind { Placement, Fill, Drawn };
   Kind kind = Kind::Placement;
   gdi::PlacementVia via = gdi::PlacementVia::StretchDIBits;  // placements only
-  int bits_per_pixel = 0;  // placements: the source bitmap's
-  int source_width = 0;    // placements: the whole source bitmap
+  int bits_per_pixel = 0;                                    // placements: the source bitmap's
+  int source_width = 0;                                      // placements: the whole source bitmap
   int source_height = 0;
   std::size_t source_bytes = 0;  // placements: stride x height of the whole source bitmap
   RECT source_rect{};            // placements
@@ -106,11 +106,11 @@ struct LoggedOp {
 struct JobLog {
   enum class State { None, Running, Finished, Aborted, Failed };
   State state = State::None;
-  std::string doc_name;            // as given to StartDoc, in UTF-8
-  std::string output_path;         // the PDF file, or the first PNG page's file; empty for Memory
-  std::vector<std::string> files;  // the files written, once the job has finished
+  std::string doc_name;                      // as given to StartDoc, in UTF-8
+  std::string output_path;                   // the PDF file, or the first PNG page's file; empty for Memory
+  std::vector<std::string> files;            // the files written, once the job has finished
   std::vector<std::vector<LoggedOp>> pages;  // every page begun, with its operations in order
-  std::string error;               // why StartDoc or EndDoc failed, empty otherwise
+  std::string error;                         // why StartDoc or EndDoc failed, empty otherwise
 };
 
 struct PrinterState;

@@ -7,7 +7,8 @@ namespace print {
 
 COLORREF Raster::pixel(int x, int y) const {
   assert(x >= 0 && y >= 0 && x < width && y < height && "a pixel of the sheet");
-  const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+  const std::size_t at =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
   return RGB(bgr[at + 2], bgr[at + 1], bgr[at]);
 }
 

@@ -62,7 +62,8 @@ Dib make_dib(int width, int height, int bpp, std::vector<RGBQUAD> colors = {}) {
   h.biCompression = BI_RGB;
   h.biClrUsed = static_cast<DWORD>(colors.size());
   std::memcpy(d.header.data(), &h, sizeof h);
-  if (!colors.empty()) std::memcpy(d.header.data() + sizeof h, colors.data(), colors.size() * sizeof(RGBQUAD));
+  if (!colors.empty())
+    std::memcpy(d.header.data() + sizeof h, colors.data(), colors.size() * sizeof(RGBQUAD));
   d.bits.assign(d.stride() * static_cast<std::size_t>(height), 0);
   return d;
 }
@@ -86,7 +87,8 @@ COLORREF dib_pixel_24(Dib& d, int x, int y) {
 }
 
 int draw_dib(HDC dc, int x, int y, int w, int h, const Dib& d) {
-  return StretchDIBits(dc, x, y, w, h, 0, 0, d.width, d.height, d.bits.data(), d.info(), DIB_RGB_COLORS, SRCCOPY);
+  return StretchDIBits(dc, x, y, w, h, 0, 0, d.width, d.height, d.bits.data(), d.info(), DIB_RGB_COLORS,
+                       SRCCOPY);
 }
 
 // A job on one DC, ended by EndDoc (or AbortDoc) when the scope ends unless ended before.
@@ -248,7 +250,8 @@ void draw_test_page(HDC dc) {
   }
   EXPECT_EQ(draw_dib(dc, 12, 5, 4, 3, masked), 3);
   Dib wide = make_dib(3, 2, 32);
-  for (int i = 0; i < 3 * 2 * 4; ++i) wide.bits[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 37);
+  for (int i = 0; i < 3 * 2 * 4; ++i)
+    wide.bits[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 37);
   EXPECT_EQ(draw_dib(dc, 20, 6, 3, 2, wide), 2);
 
   Dib rgb = pattern_24(8, 5);
@@ -272,7 +275,8 @@ void draw_test_page(HDC dc) {
   FillRect(dc, &r, brush);
   DeleteObject(brush);
   HDC memory = CreateCompatibleDC(dc);
-  HBITMAP ddb = CreateDIBitmap(dc, &rgb.info()->bmiHeader, CBM_INIT, rgb.bits.data(), rgb.info(), DIB_RGB_COLORS);
+  HBITMAP ddb =
+      CreateDIBitmap(dc, &rgb.info()->bmiHeader, CBM_INIT, rgb.bits.data(), rgb.info(), DIB_RGB_COLORS);
   HGDIOBJ old = SelectObject(memory, ddb);
   EXPECT_NE(BitBlt(dc, 45, 25, 8, 5, memory, 0, 0, SRCCOPY), 0);
   SelectObject(memory, old);
@@ -331,8 +335,8 @@ TEST(PrinterDevice, OutputPathsAndPngNumbering) {
       job.end_page();
     }
   }
-  EXPECT_EQ(png.log().files,
-            (std::vector<std::string>{"My_Report__draft-1.png", "My_Report__draft-2.png", "My_Report__draft-3.png"}));
+  EXPECT_EQ(png.log().files, (std::vector<std::string>{"My_Report__draft-1.png", "My_Report__draft-2.png",
+                                                       "My_Report__draft-3.png"}));
   std::filesystem::create_directory("out");
   png.set_output_path("out/page.png");
   {
@@ -414,7 +418,8 @@ TEST(PrinterDevice, AnUnwritablePathFailsAtStartDocWithAReason) {
     Job job(printer);
     EXPECT_EQ(job.started(), SP_ERROR) << base;
     EXPECT_EQ(printer.log().state, JobLog::State::Failed);
-    EXPECT_NE(printer.log().error.find("No such file or directory"), std::string::npos) << printer.log().error;
+    EXPECT_NE(printer.log().error.find("No such file or directory"), std::string::npos)
+        << printer.log().error;
     EXPECT_NE(printer.log().error.find("no/such/dir/out"), std::string::npos) << printer.log().error;
   }
   EXPECT_TRUE(dir.names().empty());
@@ -425,8 +430,9 @@ BOOL blit_ddb(HDC dc, const Dib& d, bool stretch) {
   HDC memory = CreateCompatibleDC(dc);
   HBITMAP ddb = CreateDIBitmap(dc, &d.info()->bmiHeader, CBM_INIT, d.bits.data(), d.info(), DIB_RGB_COLORS);
   HGDIOBJ old = SelectObject(memory, ddb);
-  const BOOL ok = stretch ? StretchBlt(dc, 0, 0, d.width * 2, d.height * 2, memory, 0, 0, d.width, d.height, SRCCOPY)
-                          : BitBlt(dc, 0, 0, d.width, d.height, memory, 0, 0, SRCCOPY);
+  const BOOL ok =
+      stretch ? StretchBlt(dc, 0, 0, d.width * 2, d.height * 2, memory, 0, 0, d.width, d.height, SRCCOPY)
+              : BitBlt(dc, 0, 0, d.width, d.height, memory, 0, 0, SRCCOPY);
   SelectObject(memory, old);
   DeleteObject(ddb);
   DeleteDC(memory);
@@ -587,10 +593,12 @@ TEST(TroublesomeDrivers, PalettePrinterShowsOnlyTheSelectedPalettesColours) {
   EXPECT_EQ(page.pixel(5, 4 + 4), RGB(0, 0, 0));
   // Through the default palette the colours are those of the default palette, not the bitmap's.
   std::vector<PALETTEENTRY> defaults(256);
-  defaults.resize(GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 256, defaults.data()));
+  defaults.resize(
+      GetPaletteEntries(static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), 0, 256, defaults.data()));
   for (int x : {5, 6}) {
     const COLORREF c = page.pixel(x, 4);
-    EXPECT_TRUE(std::ranges::any_of(defaults, [&](const PALETTEENTRY& e) { return RGB(e.peRed, e.peGreen, e.peBlue) == c; }))
+    EXPECT_TRUE(std::ranges::any_of(
+        defaults, [&](const PALETTEENTRY& e) { return RGB(e.peRed, e.peGreen, e.peBlue) == c; }))
         << std::hex << c;
   }
   EXPECT_NE(page.pixel(5, 4), RGB(190, 20, 20));

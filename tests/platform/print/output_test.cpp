@@ -34,8 +34,9 @@ TEST(PrinterRegistry, NamesAreShortUniqueWordsAndTheListingHasOneLinePerPrinter)
   std::size_t lines = 0;
   for (std::string line; std::getline(listing, line); ++lines) {
     const PrinterInfo& p = printers()[lines];
-    EXPECT_EQ(line, p.name + "  " + std::string(kind_name(p.kind)) + "  " + std::to_string(p.model.sheet_width) +
-                        "x" + std::to_string(p.model.sheet_height) + "  600  " + p.note);
+    EXPECT_EQ(line, p.name + "  " + std::string(kind_name(p.kind)) + "  " +
+                        std::to_string(p.model.sheet_width) + "x" + std::to_string(p.model.sheet_height) +
+                        "  600  " + p.note);
   }
   EXPECT_EQ(lines, printers().size());
   EXPECT_EQ(printer_line(*find_printer("PDF")).substr(0, 23), "PDF  PDF  5100x6600  60");
@@ -103,7 +104,9 @@ TEST(OutputNames, DocumentNamesBecomeSafeFileNames) {
       {"-rf", "_rf"},
       {"", "document"},
       {"a/b\\c:d*e?f", "a_b_c_d_e_f"},
-      {"Gr\xC3\xB6\xC3\x9F" "e", "Gr____e"},
+      {"Gr\xC3\xB6\xC3\x9F"
+       "e",
+       "Gr____e"},
       {"v1.2_final-draft", "v1.2_final-draft"},
   };
   for (const auto& c : cases) EXPECT_EQ(safe_file_name(c.doc), c.file) << c.doc;
@@ -225,7 +228,8 @@ TEST(PdfWriter, PagesRenderPixelExactAndPassQpdf) {
   paint(expected, RECT{22, 1, 23, 2}, RGB(9, 99, 199));
   // 8 bit, 2 x 2, scaled to 8 x 8. Poppler smooths images enlarged less than four times, so only
   // this enlargement has exact pixels.
-  PdfImage eight{2, 2, 8, pdf_palette({RGB(10, 20, 30), RGB(40, 50, 60), RGB(70, 80, 90)}, 256), {0, 1, 2, 0}};
+  PdfImage eight{
+      2, 2, 8, pdf_palette({RGB(10, 20, 30), RGB(40, 50, 60), RGB(70, 80, 90)}, 256), {0, 1, 2, 0}};
   pdf.image(eight, RECT{30, 1, 38, 9}, {});
   paint(expected, RECT{30, 1, 34, 5}, RGB(10, 20, 30));
   paint(expected, RECT{34, 1, 38, 5}, RGB(40, 50, 60));
