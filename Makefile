@@ -28,6 +28,7 @@ test: deps
 bench: release
 	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DPRN_TESTS=OFF -DPRN_BENCH=ON >/dev/null
 	@cmake --build $(RELEASE_DIR) -j$(JOBS)
+	@cmake --build $(RELEASE_DIR) --target bench_image_data -j$(JOBS)
 	@scripts/bench $(RELEASE_DIR)
 
 fuzz: deps
