@@ -33,7 +33,7 @@ bench: release
 
 fuzz: deps
 	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPRN_FUZZ=ON >/dev/null
-	@cmake --build $(FUZZ_DIR) -j$(JOBS)
+	@cmake --build $(FUZZ_DIR) --target fuzz_all -j$(JOBS)
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz $(FUZZ_DIR)
 
 clean:
