@@ -15,7 +15,8 @@ void BM_LetterPage(benchmark::State& state, const char* printer_name) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "prn-bench-print";
   std::filesystem::create_directories(dir);
   print::Printer printer = *print::Printer::named(printer_name);
-  printer.set_output_path((dir / "page").string() + (printer.info().kind == print::OutputKind::Pdf ? ".pdf" : ""));
+  printer.set_output_path((dir / "page").string() +
+                          (printer.info().kind == print::OutputKind::Pdf ? ".pdf" : ""));
 
   constexpr int kBandWidth = 1920;
   constexpr int kBandHeight = 11;
