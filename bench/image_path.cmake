@@ -32,7 +32,15 @@ set(bench_image_sources
   bench/image_path/peers.cpp
   bench/image_path/table.cpp)
 set(bench_image_libs benchmark::benchmark PkgConfig::PIXMAN)
-if(TARGET PrnDib AND TARGET platform_print)
+# The engine's cases need the print entry of PrnDib, the software GDI and the printers' devices.
+set(bench_have_print OFF)
+if(TARGET PrnDib AND TARGET platform_gdi AND TARGET platform_print)
+  get_target_property(prndib_sources PrnDib SOURCES)
+  if(prndib_sources MATCHES "PrnDibPrint")
+    set(bench_have_print ON)
+  endif()
+endif()
+if(bench_have_print)
   list(APPEND bench_image_sources bench/image_path/print_case.cpp)
   list(APPEND bench_image_libs PrnDib platform_print platform_gdi platform_kernel)
 else()

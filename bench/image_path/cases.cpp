@@ -111,6 +111,11 @@ std::string source_path(const std::string& data_dir, const char* format, const c
   return data_dir + "/in-" + format + ext;
 }
 
+long long Runner::run_for_peak_kb() {
+  run_once();
+  return peak_rss_kb_of_self();
+}
+
 long long page_raster_bytes(const DestSize& d) {
   return static_cast<long long>((d.width * 3 + 3) / 4 * 4) * d.height;
 }

@@ -58,6 +58,9 @@ class Runner {
   /// For a peer that runs as a program of its own: that program's peak resident memory in the last
   /// run, in KiB. Every other runner is measured in a child process of this benchmark instead.
   virtual long long external_peak_kb() const { return -1; }
+  /// Runs once in a process of its own and returns that process's peak resident memory in KiB, taken
+  /// when the work is done and before anything is handed on (a printer keeping the finished page).
+  virtual long long run_for_peak_kb();
 };
 
 /// Prepares a case for repeated runs: loads its inputs and allocates what stays fixed across runs.

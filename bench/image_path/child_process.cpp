@@ -12,8 +12,10 @@
 
 namespace imgbench {
 
-ChildResult run_child(const std::vector<std::string>& argv) {
+ChildResult run_child(const std::vector<std::string>& argv, std::string* output) {
   ChildResult r;
+  int pipe_fds[2] = {-1, -1};
+  if (output != nullptr && pipe(pipe_fds) != 0) return r;
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -27,10 +29,24 @@ ChildResult run_child(const std::vector<std::string>& argv) {
     setenv("MAGICK_THREAD_LIMIT", "1", 1);
     setenv("OMP_NUM_THREADS", "1", 1);
     setenv("VIPS_CONCURRENCY", "1", 1);
-    const int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) dup2(devnull, STDOUT_FILENO);
+    if (output != nullptr) {
+      dup2(pipe_fds[1], STDOUT_FILENO);
+      close(pipe_fds[0]);
+      close(pipe_fds[1]);
+    } else {
+      const int devnull = open("/dev/null", O_WRONLY);
+      if (devnull >= 0) dup2(devnull, STDOUT_FILENO);
+    }
     execvp(args[0], args.data());
     _exit(127);
+  }
+  if (output != nullptr) {
+    close(pipe_fds[1]);
+    char buffer[256];
+    ssize_t n = 0;
+    while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0)
+      output->append(buffer, static_cast<std::size_t>(n));
+    close(pipe_fds[0]);
   }
   int status = 0;
   rusage usage{};
@@ -39,6 +55,12 @@ ChildResult run_child(const std::vector<std::string>& argv) {
   r.peak_rss_kb = usage.ru_maxrss;
   r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return r;
+}
+
+long long peak_rss_kb_of_self() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
 }
 
 bool on_path(const std::string& program) {

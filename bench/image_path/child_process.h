@@ -12,8 +12,12 @@ struct ChildResult {
   long long peak_rss_kb = 0;  // the child's own ru_maxrss (wait4), not that of earlier children
 };
 
-/// Runs argv[0] (searched on PATH) with its output discarded, one thread for tools that would take more.
-ChildResult run_child(const std::vector<std::string>& argv);
+/// Runs argv[0] (searched on PATH), one thread for tools that would take more. Its standard output goes
+/// to `output` when given, else it is discarded.
+ChildResult run_child(const std::vector<std::string>& argv, std::string* output = nullptr);
+
+/// This process's peak resident memory so far, in KiB.
+long long peak_rss_kb_of_self();
 
 /// Whether a program is found on PATH.
 bool on_path(const std::string& program);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -115,7 +116,7 @@ int run_child_case(const Options& opt) {
         std::fprintf(stderr, "bench_image_path: %s\n", error.c_str());
         return 1;
       }
-      runner->run_once();
+      std::printf("%lld\n", runner->run_for_peak_kb());
       return 0;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "bench_image_path: %s\n", e.what());
