@@ -4,6 +4,9 @@ add_library(PrnDib STATIC
   PrnDibHeader.cpp
   PrnDibRle.cpp
   PrnDibWalk.cpp
+  PrnDibPrint.cpp
+  PrnDibPalette.cpp
+  PrnDibBands.cpp
 )
 target_link_libraries(PrnDib PUBLIC PrnTypes platform_kernel)
 foreach(layer platform_gdi platform_user)
