@@ -42,9 +42,10 @@ enum class PlacementVia { StretchDIBits, BitBlt, StretchBlt };
 
 /// One bitmap on its way to the page, after the GDI has mapped and clipped it: the source rectangle in
 /// the source's pixels (rows counted from the top), the destination in device pixels of the printable
-/// area (the DC's device coordinates), and the DC's clip at that moment as device rectangles (empty span:
-/// no clipping beyond the printable area). A negative source or destination size has been normalised
-/// into the mirror flags.
+/// area (the DC's device coordinates), and the DC's clip at that moment as device rectangles, always
+/// limited to the printable area (with no clip set on the DC it is the printable area itself; an empty
+/// span means no clipping beyond the page). A negative source or destination size has been normalised
+/// into the mirror flags; a mirrored placement is the unmirrored picture read backwards.
 struct BitmapPlacement {
   DibView source;
   RECT source_rect{};

@@ -80,5 +80,5 @@ constexpr UINT DT_END_ELLIPSIS = 0x8000;
 int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
 
 /// The window library's helper: sets the DC's window origin to the current one minus (dx, dy), so that
-/// whatever is drawn at logical (dx, dy) lands where (0, 0) landed before.
+/// whatever is drawn at logical (0, 0) afterwards lands where (dx, dy) landed before.
 void MoveWindowOrg(HDC dc, int dx, int dy);

@@ -41,6 +41,12 @@ using MessageBoxPresenter = std::function<int(const MessageBoxRecord&)>;
 /// Replaces the presenter; returns the previous one. An empty function restores the default.
 MessageBoxPresenter set_message_box_presenter(MessageBoxPresenter presenter);
 
+/// Shows a box through the current presenter and returns its answer (MessageBoxW/A end here).
+int present_message_box(const MessageBoxRecord& box);
+
+/// A presenter for command-line programs: prints "caption: text" to stderr and answers IDOK.
+MessageBoxPresenter stderr_message_box_presenter();
+
 /// Every box shown through the default presenter, oldest first.
 const std::vector<MessageBoxRecord>& shown_message_boxes();
 void clear_shown_message_boxes();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gdi/gdi_testing.h"
 #include "platform/kernel/kernel_testing.h"
 
 namespace prn::testing {
@@ -19,7 +20,8 @@ struct Counter {
 };
 
 std::vector<Counter>& counters() {
-  static std::vector<Counter> c{{"global memory blocks", [] { return kernel::testing::live_global_blocks(); }, 0}};
+  static std::vector<Counter> c{{"global memory blocks", [] { return kernel::testing::live_global_blocks(); }, 0},
+                                {"GDI objects", [] { return gdi::testing::live_objects_total(); }, 0}};
   return c;
 }
 

@@ -1,0 +1,79 @@
+// Bitmap objects: allocation with checked sizes, and the stock monochrome bitmap.
+#include "platform/gdi/bitmap.h"
+
+#include <limits>
+#include <new>
+
+namespace gdi {
+
+namespace {
+
+// Larger bitmaps are refused rather than attempted: nothing the system draws comes near this, and it
+// keeps every byte offset well inside ptrdiff_t.
+constexpr std::int64_t kMaxBitmapBytes = std::int64_t{1} << 31;
+
+}  // namespace
+
+std::shared_ptr<Bitmap> Bitmap::create(int width, int height, const PixelFormat& format, BitmapKind kind,
+                                       RowOrder order) {
+  if (width <= 0 || height <= 0) return nullptr;
+  const std::int64_t stride = dib_stride(width, format.bits_per_pixel());
+  if (stride <= 0) return nullptr;
+  const std::int64_t bytes = stride * height;
+  if (bytes / height != stride || bytes > kMaxBitmapBytes) return nullptr;
+  std::shared_ptr<Bitmap> bmp(new (std::nothrow) Bitmap());
+  if (!bmp) return nullptr;
+  try {
+    bmp->m_bits.assign(static_cast<std::size_t>(bytes), 0);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  bmp->m_format = format;
+  bmp->m_kind = kind;
+  bmp->m_order = order;
+  bmp->m_stride = static_cast<std::ptrdiff_t>(stride);
+  Surface& s = bmp->m_surface;
+  s.width = width;
+  s.height = height;
+  s.format = &bmp->m_format;
+  if (order == RowOrder::TopDown) {
+    s.top_row = bmp->m_bits.data();
+    s.row_step = bmp->m_stride;
+  } else {
+    s.top_row = bmp->m_bits.data() + (height - 1) * bmp->m_stride;
+    s.row_step = -bmp->m_stride;
+  }
+  return bmp;
+}
+
+BITMAPINFOHEADER Bitmap::info_header() const {
+  BITMAPINFOHEADER h{};
+  h.biSize = sizeof(BITMAPINFOHEADER);
+  h.biWidth = width();
+  h.biHeight = m_order == RowOrder::TopDown ? -height() : height();
+  h.biPlanes = 1;
+  h.biBitCount = static_cast<WORD>(bits_per_pixel());
+  h.biCompression = m_format.compression();
+  h.biSizeImage = static_cast<DWORD>(m_bits.size());
+  h.biClrUsed = m_format.indexed() ? static_cast<DWORD>(m_format.colors().size()) : 0;
+  return h;
+}
+
+PixelFormat mono_ddb_format() {
+  const Rgb bw[2] = {0x000000, 0xFFFFFF};
+  PixelFormat f;
+  PixelFormat::make(1, BI_RGB, nullptr, bw, f);
+  f.mono_ddb = true;
+  return f;
+}
+
+std::shared_ptr<Bitmap> default_bitmap() {
+  static std::shared_ptr<Bitmap> stock = [] {
+    auto bmp = Bitmap::create(1, 1, mono_ddb_format(), BitmapKind::DeviceDependent, RowOrder::TopDown);
+    handles().add(bmp, true);
+    return bmp;
+  }();
+  return stock;
+}
+
+}  // namespace gdi

@@ -1,0 +1,60 @@
+// Bitmap objects: DIB sections and device-dependent bitmaps, with pixels in DIB layout.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/gdi/gdi_object.h"
+#include "platform/gdi/pixel_format.h"
+
+namespace gdi {
+
+class Dc;
+
+enum class BitmapKind { DibSection, DeviceDependent };
+enum class RowOrder { TopDown, BottomUp };
+
+class Bitmap : public GdiObject {
+ public:
+  /// A zero-filled bitmap; nullptr when the size is not positive, too large, or memory runs out.
+  static std::shared_ptr<Bitmap> create(int width, int height, const PixelFormat& format, BitmapKind kind,
+                                        RowOrder order);
+
+  int width() const { return m_surface.width; }
+  int height() const { return m_surface.height; }
+  int bits_per_pixel() const { return m_format.bits_per_pixel(); }
+  std::ptrdiff_t stride() const { return m_stride; }
+  BitmapKind kind() const { return m_kind; }
+  RowOrder order() const { return m_order; }
+  const PixelFormat& format() const { return m_format; }
+  /// The pixels as one surface; for a DIB section the caller-visible memory itself.
+  const Surface& surface() const { return m_surface; }
+  /// The first byte of the pixels in memory order (the bottom row of a bottom-up bitmap).
+  BYTE* bits() { return m_bits.data(); }
+  std::size_t size_bytes() const { return m_bits.size(); }
+
+  /// The memory DC this bitmap is selected into, nullptr when none.
+  Dc* owner_dc = nullptr;
+
+  /// The header a DIB of this bitmap has (biHeight negative for top-down).
+  BITMAPINFOHEADER info_header() const;
+
+ private:
+  Bitmap() : GdiObject(OBJ_BITMAP) {}
+
+  PixelFormat m_format;
+  BitmapKind m_kind = BitmapKind::DibSection;
+  RowOrder m_order = RowOrder::BottomUp;
+  std::ptrdiff_t m_stride = 0;
+  std::vector<BYTE> m_bits;
+  Surface m_surface;
+};
+
+/// The stock 1 x 1 monochrome bitmap that a new memory DC holds.
+std::shared_ptr<Bitmap> default_bitmap();
+
+/// The format of a device-dependent monochrome bitmap (black and white).
+PixelFormat mono_ddb_format();
+
+}  // namespace gdi

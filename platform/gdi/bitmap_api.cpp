@@ -1,0 +1,179 @@
+// The boundary for bitmaps: DIB sections, compatible and device-dependent bitmaps, DIB bit transfers.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/call_trace.h"
+#include "platform/gdi/dib_info.h"
+
+using namespace gdi;
+
+namespace {
+
+const Palette* selected_palette(HDC hdc) {
+  auto dc = find_dc(hdc);
+  return dc && dc->state.palette ? dc->state.palette.get() : nullptr;
+}
+
+HBITMAP add_bitmap(std::shared_ptr<Bitmap> bmp) {
+  if (!bmp) return nullptr;
+  return static_cast<HBITMAP>(handles().add(std::move(bmp)));
+}
+
+HBITMAP create_dib_section(HDC hdc, const BITMAPINFO* bmi, UINT usage, void** bits, HANDLE section) {
+  if (bits) *bits = nullptr;
+  // File-mapping sections do not exist here; the pixels always live in the GDI's own memory.
+  if (section) return nullptr;
+  auto d = describe_dib(bmi, usage, selected_palette(hdc));
+  if (!d) return nullptr;
+  auto bmp = Bitmap::create(d->width, d->height, d->format, BitmapKind::DibSection,
+                            d->top_down ? RowOrder::TopDown : RowOrder::BottomUp);
+  if (!bmp) return nullptr;
+  if (bits) *bits = bmp->bits();
+  return add_bitmap(std::move(bmp));
+}
+
+/// Copies DIB scan lines [start, start + lines) (numbered in the DIB's own row order) into a bitmap.
+int set_dib_rows(Bitmap& bmp, UINT start, UINT lines, const void* bits, const DibDescription& d) {
+  if (!bits) return 0;
+  const std::int64_t first = start;
+  const std::int64_t last = std::min<std::int64_t>(first + lines, d.height);
+  if (first >= last) return 0;
+  // Rows of a bottom-up DIB count from the bottom; turn the run into rows counted from the top.
+  const int top = d.top_down ? static_cast<int>(first) : static_cast<int>(d.height - last);
+  const int bottom = d.top_down ? static_cast<int>(last) : static_cast<int>(d.height - first);
+  // The buffer holds just these scan lines.
+  DibDescription part = d;
+  part.height = static_cast<int>(last - first);
+  const Surface src = part.surface(bits);
+  StretchJob job;
+  job.dst = &bmp.surface();
+  job.src = &src;
+  job.dest = RECT{0, top, d.width, bottom};
+  job.source = RECT{0, 0, d.width, part.height};
+  const RECT clip{0, 0, std::min(bmp.width(), d.width), std::min(bmp.height(), bottom)};
+  stretch_blit(job, std::span<const RECT>(&clip, 1));
+  return static_cast<int>(last - first);
+}
+
+}  // namespace
+
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,
+                         DWORD offset) {
+  if (!hdc) return create_dib_section(nullptr, pbmi, usage, ppvBits, hSection);
+  return traced(hdc, "CreateDIBSection", {arg(hdc), arg(pbmi), usage, arg(hSection), offset},
+                HBITMAP{nullptr},
+                [&](Dc&) { return create_dib_section(hdc, pbmi, usage, ppvBits, hSection); });
+}
+
+HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
+  return traced(hdc, "CreateCompatibleBitmap", {arg(hdc), cx, cy}, HBITMAP{nullptr}, [&](Dc& dc) -> HBITMAP {
+    if (cx < 0 || cy < 0) return nullptr;
+    // As on the platform, an empty size gives the stock 1 x 1 monochrome bitmap.
+    if (cx == 0 || cy == 0) return static_cast<HBITMAP>(default_bitmap()->handle());
+    return add_bitmap(
+        Bitmap::create(cx, cy, dc.compatible_format(), BitmapKind::DeviceDependent, RowOrder::TopDown));
+  });
+}
+
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits,
+                       const BITMAPINFO* pbmi, UINT iUsage) {
+  auto create = [&](const PixelFormat& format) -> HBITMAP {
+    if (!pbmih) return nullptr;
+    const auto header = describe_dib(reinterpret_cast<const BITMAPINFO*>(pbmih), DIB_RGB_COLORS, nullptr);
+    if (!header) return nullptr;
+    auto bmp =
+        Bitmap::create(header->width, header->height, format, BitmapKind::DeviceDependent, RowOrder::TopDown);
+    if (!bmp) return nullptr;
+    if (flInit & CBM_INIT) {
+      const auto d = describe_dib(pbmi, iUsage, selected_palette(hdc));
+      if (!d || !pjBits) return nullptr;
+      set_dib_rows(*bmp, 0, static_cast<UINT>(d->height), pjBits, *d);
+    }
+    return add_bitmap(std::move(bmp));
+  };
+  if (!hdc) return create(current_screen()->format());
+  return traced(hdc, "CreateDIBitmap", {arg(hdc), arg(pbmih), flInit, arg(pjBits), arg(pbmi), iUsage},
+                HBITMAP{nullptr}, [&](Dc& dc) { return create(dc.compatible_format()); });
+}
+
+HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits) {
+  if (nWidth <= 0 || nHeight <= 0 || nPlanes != 1) return nullptr;
+  PixelFormat format;
+  if (nBitCount == 1) {
+    format = mono_ddb_format();
+  } else if (nBitCount == 8) {
+    PixelFormat::make(8, BI_RGB, nullptr, system_palette_colors(), format);
+  } else if (!PixelFormat::make(static_cast<int>(nBitCount), BI_RGB, nullptr, {}, format)) {
+    return nullptr;
+  }
+  auto bmp = Bitmap::create(nWidth, nHeight, format, BitmapKind::DeviceDependent, RowOrder::TopDown);
+  if (!bmp) return nullptr;
+  if (lpBits) {
+    // Rows of CreateBitmap's data are WORD-aligned, top row first.
+    const std::int64_t row_bits = std::int64_t{nWidth} * nBitCount;
+    const std::size_t src_stride = static_cast<std::size_t>(((row_bits + 15) / 16) * 2);
+    const auto* src = static_cast<const BYTE*>(lpBits);
+    for (int y = 0; y < nHeight; ++y) {
+      std::memcpy(bmp->surface().row(y), src + src_stride * static_cast<std::size_t>(y), src_stride);
+    }
+  }
+  return add_bitmap(std::move(bmp));
+}
+
+int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits, const BITMAPINFO* lpbmi,
+              UINT ColorUse) {
+  auto bmp = handles().find_as<Bitmap>(hbm);
+  if (!bmp) return 0;
+  const auto d = describe_dib(lpbmi, ColorUse, selected_palette(hdc));
+  if (!d) return 0;
+  return set_dib_rows(*bmp, start, cLines, lpBits, *d);
+}
+
+int GetDIBits(HDC, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, BITMAPINFO* lpbmi, UINT usage) {
+  auto bmp = handles().find_as<Bitmap>(hbm);
+  if (!bmp || !lpbmi || usage != DIB_RGB_COLORS) return 0;
+  BITMAPINFOHEADER& h = lpbmi->bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER)) return 0;
+  if (h.biBitCount == 0) {
+    // Only the header is asked for: describe the bitmap as a bottom-up DIB.
+    const DWORD size = h.biSize;
+    h = bmp->info_header();
+    h.biSize = size;
+    h.biHeight = bmp->height();
+    return bmp->height();
+  }
+  if (h.biWidth != bmp->width()) return 0;
+  // The colour table of an indexed target: the bitmap's own when the depths match, else the system's.
+  if (h.biBitCount <= 8) {
+    const std::size_t n = std::size_t{1} << h.biBitCount;
+    const auto& own = bmp->format().colors();
+    const auto& table = own.size() == n ? own : system_palette_colors();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Rgb c = i < table.size() ? table[i] : (h.biBitCount == 1 && i == 1 ? 0xFFFFFF : 0);
+      lpbmi->bmiColors[i] = RGBQUAD{static_cast<BYTE>(blue_of(c)), static_cast<BYTE>(green_of(c)),
+                                    static_cast<BYTE>(red_of(c)), 0};
+    }
+    h.biClrUsed = 0;
+  }
+  const auto d = describe_dib(lpbmi, DIB_RGB_COLORS, nullptr);
+  if (!d || d->height != bmp->height()) return 0;
+  h.biSizeImage = static_cast<DWORD>(d->image_bytes);
+  if (!lpvBits) return d->height;
+  const std::int64_t first = start;
+  const std::int64_t last = std::min<std::int64_t>(first + cLines, d->height);
+  if (first >= last) return 0;
+  const int top = d->top_down ? static_cast<int>(first) : static_cast<int>(d->height - last);
+  const int bottom = d->top_down ? static_cast<int>(last) : static_cast<int>(d->height - first);
+  // The buffer receives just these scan lines.
+  DibDescription part = *d;
+  part.height = static_cast<int>(last - first);
+  const Surface dst = part.surface(lpvBits);
+  StretchJob job;
+  job.dst = &dst;
+  job.src = &bmp->surface();
+  job.dest = RECT{0, 0, d->width, part.height};
+  job.source = RECT{0, top, d->width, bottom};
+  const RECT clip = job.dest;
+  stretch_blit(job, std::span<const RECT>(&clip, 1));
+  return static_cast<int>(last - first);
+}

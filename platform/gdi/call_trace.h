@@ -1,0 +1,50 @@
+// The boundary's bookkeeping of calls on a DC: recording for tests and injected failures.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/gdi/dc.h"
+
+namespace gdi {
+
+/// A handle or pointer as a recorded argument.
+inline std::int64_t arg(const void* p) {
+  return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(p));
+}
+
+/// Any result as a recorded integer.
+template <class R>
+std::int64_t as_recorded(R value) {
+  if constexpr (std::is_pointer_v<R>) {
+    return arg(value);
+  } else {
+    return static_cast<std::int64_t>(value);
+  }
+}
+
+/// Whether a test armed this call of `op` on this DC to fail; consumes one count.
+bool injected_failure(Dc& dc, std::string_view op);
+
+void record_call(Dc& dc, std::string_view op, std::initializer_list<std::int64_t> args, std::int64_t result);
+
+/// Runs one API call on a DC: looks the DC up (failure value for a bad handle), honours an injected
+/// failure, runs the body and records the call with its result. `source` is the second DC of a blit.
+template <class R, class Body>
+R traced(HDC hdc, std::string_view op, std::initializer_list<std::int64_t> args, R failure, Body&& body,
+         HDC source = nullptr) {
+  std::shared_ptr<Dc> dc = find_dc(hdc);
+  if (!dc) return failure;
+  std::shared_ptr<Dc> src = source ? find_dc(source) : nullptr;
+  R result = failure;
+  const bool fail = injected_failure(*dc, op) || (src && src != dc && injected_failure(*src, op));
+  if (!fail) result = body(*dc);
+  record_call(*dc, op, args, as_recorded(result));
+  if (src && src != dc) record_call(*src, op, args, as_recorded(result));
+  return result;
+}
+
+}  // namespace gdi

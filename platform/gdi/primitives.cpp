@@ -1,0 +1,326 @@
+// The drawing primitives, written once as templates over the pixel traits.
+#include "platform/gdi/primitives.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/pixel_traits.h"
+#include "platform/gdi/stretch_map.h"
+
+namespace gdi {
+
+namespace {
+
+template <class T>
+void read_raw(const BYTE* row, int x0, int n, std::uint32_t* out) {
+  for (int i = 0; i < n; ++i) out[i] = T::read(row, x0 + i);
+}
+
+template <class T>
+void write_raw(BYTE* row, int x0, int n, const std::uint32_t* in) {
+  for (int i = 0; i < n; ++i) T::write(row, x0 + i, in[i]);
+}
+
+void read_raw_row(const Surface& s, int y, int x0, int n, std::uint32_t* out) {
+  const BYTE* row = s.row(y);
+  switch (s.format->bits_per_pixel()) {
+    case 1:
+      return read_raw<Traits1>(row, x0, n, out);
+    case 4:
+      return read_raw<Traits4>(row, x0, n, out);
+    case 8:
+      return read_raw<Traits8>(row, x0, n, out);
+    case 16:
+      return read_raw<Traits16>(row, x0, n, out);
+    case 24:
+      return read_raw<Traits24>(row, x0, n, out);
+    default:
+      return read_raw<Traits32>(row, x0, n, out);
+  }
+}
+
+void write_raw_row(const Surface& s, int y, int x0, int n, const std::uint32_t* in) {
+  BYTE* row = s.row(y);
+  switch (s.format->bits_per_pixel()) {
+    case 1:
+      return write_raw<Traits1>(row, x0, n, in);
+    case 4:
+      return write_raw<Traits4>(row, x0, n, in);
+    case 8:
+      return write_raw<Traits8>(row, x0, n, in);
+    case 16:
+      return write_raw<Traits16>(row, x0, n, in);
+    case 24:
+      return write_raw<Traits24>(row, x0, n, in);
+    default:
+      return write_raw<Traits32>(row, x0, n, in);
+  }
+}
+
+/// Encodes colours for one format, remembering the last colour: runs of one colour are the common case
+/// and a nearest-entry search costs a pass over the table.
+class Encoder {
+ public:
+  Encoder(const PixelFormat& f, const WriteRules& rules) : m_format(f), m_rules(rules) {}
+  std::uint32_t operator()(Rgb c) {
+    if (m_valid && c == m_last_in) return m_last_out;
+    m_last_in = c;
+    m_valid = true;
+    if (m_rules.mono_by_background) {
+      m_last_out = c == m_rules.background ? 1u : 0u;
+      return m_last_out;
+    }
+    if (m_rules.palette) c = snap_to_palette(c, *m_rules.palette);
+    m_last_out = m_format.encode(c);
+    return m_last_out;
+  }
+
+ private:
+  const PixelFormat& m_format;
+  const WriteRules& m_rules;
+  Rgb m_last_in = 0;
+  std::uint32_t m_last_out = 0;
+  bool m_valid = false;
+};
+
+Rgb combine_colours(Rgb a, Rgb b, Combine how) {
+  switch (how) {
+    case Combine::And:
+      return a & b;
+    case Combine::Or:
+      return a | b;
+    case Combine::Keep:
+      break;
+  }
+  return a;
+}
+
+/// The source span of each destination index along one axis, in source surface coordinates and cut to
+/// [0, limit); an empty span marks a destination pixel with nothing to take.
+std::vector<SourceSpan> axis_spans(int dest_len, int src_origin, int src_len, bool mirror, Combine combine,
+                                   Mapping mapping, int limit) {
+  std::vector<SourceSpan> spans(static_cast<std::size_t>(dest_len));
+  for (int d = 0; d < dest_len; ++d) {
+    // A mirrored copy is the plain copy read backwards: destination pixel d shows what pixel
+    // dest_len - 1 - d shows unmirrored.
+    const int m = mirror ? dest_len - 1 - d : d;
+    SourceSpan s;
+    if (mapping == Mapping::Driver) {
+      const int i = driver_source_index(m, src_len, dest_len);
+      s = SourceSpan{i, i + 1};
+    } else if (combine == Combine::Keep) {
+      const int i = stretch_source_index(m, src_len, dest_len);
+      s = SourceSpan{i, i + 1};
+    } else {
+      s = stretch_source_span(m, src_len, dest_len);
+    }
+    s.first = std::clamp(s.first + src_origin, 0, limit);
+    s.last = std::clamp(s.last + src_origin, 0, limit);
+    spans[static_cast<std::size_t>(d)] = s;
+  }
+  return spans;
+}
+
+bool is_copy(const StretchJob& job) {
+  return job.dest.right - job.dest.left == job.source.right - job.source.left &&
+         job.dest.bottom - job.dest.top == job.source.bottom - job.source.top && !job.mirror_x &&
+         !job.mirror_y;
+}
+
+/// Same size, same stored layout and no colour rules: rows are copied as bytes.
+bool can_copy_bytes(const StretchJob& job) {
+  return is_copy(job) && job.dst->format->bits_per_pixel() >= 8 &&
+         job.dst->format->same_layout(*job.src->format) && !job.read.mono_colors && !job.write.palette &&
+         !job.write.mono_by_background;
+}
+
+void copy_bytes(const StretchJob& job, std::span<const RECT> clip) {
+  const int bytes_pp = job.dst->format->bits_per_pixel() / 8;
+  const int dx = job.source.left - job.dest.left;
+  const int dy = job.source.top - job.dest.top;
+  for (const RECT& c : clip) {
+    RECT r{std::max(c.left, std::max(job.dest.left, -dx)), std::max(c.top, std::max(job.dest.top, -dy)),
+           std::min(c.right, std::min(job.dest.right, job.src->width - dx)),
+           std::min(c.bottom, std::min(job.dest.bottom, job.src->height - dy))};
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    const std::size_t n = static_cast<std::size_t>(r.right - r.left) * static_cast<std::size_t>(bytes_pp);
+    // Rows go bottom-up when the source lies above the destination, in case both are one bitmap.
+    for (int i = 0; i < r.bottom - r.top; ++i) {
+      const int y = dy < 0 ? r.bottom - 1 - i : r.top + i;
+      std::memmove(job.dst->row(y) + static_cast<std::ptrdiff_t>(r.left) * bytes_pp,
+                   job.src->row(y + dy) + static_cast<std::ptrdiff_t>(r.left + dx) * bytes_pp, n);
+    }
+  }
+}
+
+}  // namespace
+
+Rgb snap_to_palette(Rgb color, const std::vector<Rgb>& palette) {
+  if (palette.empty()) return color;
+  Rgb best = palette.front();
+  int best_distance = colour_distance(best, color);
+  for (Rgb p : palette) {
+    const int d = colour_distance(p, color);
+    if (d < best_distance) {
+      best = p;
+      best_distance = d;
+    }
+  }
+  return best;
+}
+
+void read_row(const Surface& s, int y, int x0, int n, Rgb* out, const ReadRules& rules) {
+  if (n <= 0) return;
+  const PixelFormat& f = *s.format;
+  const BYTE* row = s.row(y);
+  if (f.kind() == PixelKind::Bgr32) {
+    for (int i = 0; i < n; ++i) out[i] = Traits32::read(row, x0 + i) & 0xFFFFFF;
+    return;
+  }
+  if (f.kind() == PixelKind::Bgr24) {
+    for (int i = 0; i < n; ++i) out[i] = Traits24::read(row, x0 + i);
+    return;
+  }
+  read_raw_row(s, y, x0, n, out);
+  if (rules.mono_colors && f.mono_ddb) {
+    for (int i = 0; i < n; ++i) out[i] = rules.mono_colors[out[i] & 1u];
+    return;
+  }
+  for (int i = 0; i < n; ++i) out[i] = f.decode(out[i]);
+}
+
+void write_row(const Surface& s, int y, int x0, int n, const Rgb* in, const WriteRules& rules) {
+  if (n <= 0) return;
+  const PixelFormat& f = *s.format;
+  const bool plain = !rules.palette && !rules.mono_by_background;
+  BYTE* row = s.row(y);
+  if (plain && f.kind() == PixelKind::Bgr32) {
+    for (int i = 0; i < n; ++i) Traits32::write(row, x0 + i, in[i]);
+    return;
+  }
+  if (plain && f.kind() == PixelKind::Bgr24) {
+    for (int i = 0; i < n; ++i) Traits24::write(row, x0 + i, in[i]);
+    return;
+  }
+  std::vector<std::uint32_t> raw(static_cast<std::size_t>(n));
+  Encoder encode(f, rules);
+  for (int i = 0; i < n; ++i) raw[static_cast<std::size_t>(i)] = encode(in[i]);
+  write_raw_row(s, y, x0, n, raw.data());
+}
+
+Rgb read_pixel(const Surface& s, int x, int y) {
+  Rgb c = 0;
+  read_row(s, y, x, 1, &c);
+  return c;
+}
+
+void write_pixel(const Surface& s, int x, int y, Rgb color, const WriteRules& rules) {
+  write_row(s, y, x, 1, &color, rules);
+}
+
+void fill_rects(const Surface& s, std::span<const RECT> rects, Rgb color, const WriteRules& rules) {
+  Encoder encode(*s.format, rules);
+  const std::uint32_t raw = encode(color);
+  for (const RECT& r : rects) {
+    const int n = r.right - r.left;
+    if (n <= 0 || r.bottom <= r.top) continue;
+    std::vector<std::uint32_t> line(static_cast<std::size_t>(n), raw);
+    write_raw_row(s, r.top, r.left, n, line.data());
+    // Whole bytes of the first row repeat on every other row.
+    const int bpp = s.format->bits_per_pixel();
+    const std::int64_t first_bit = static_cast<std::int64_t>(r.left) * bpp;
+    const std::int64_t end_bit = static_cast<std::int64_t>(r.right) * bpp;
+    const bool byte_aligned = first_bit % 8 == 0 && end_bit % 8 == 0;
+    for (int y = r.top + 1; y < r.bottom; ++y) {
+      if (byte_aligned) {
+        std::memcpy(s.row(y) + first_bit / 8, s.row(r.top) + first_bit / 8,
+                    static_cast<std::size_t>((end_bit - first_bit) / 8));
+      } else {
+        write_raw_row(s, y, r.left, n, line.data());
+      }
+    }
+  }
+}
+
+void invert_rects(const Surface& s, std::span<const RECT> rects) {
+  const int bpp = s.format->bits_per_pixel();
+  const std::uint32_t mask = bpp == 32 ? 0xFFFFFFFFu : ((1u << bpp) - 1u);
+  for (const RECT& r : rects) {
+    const int n = r.right - r.left;
+    if (n <= 0) continue;
+    std::vector<std::uint32_t> line(static_cast<std::size_t>(n));
+    for (int y = r.top; y < r.bottom; ++y) {
+      read_raw_row(s, y, r.left, n, line.data());
+      for (auto& v : line) v = ~v & mask;
+      write_raw_row(s, y, r.left, n, line.data());
+    }
+  }
+}
+
+void stretch_blit_reference(const StretchJob& job, std::span<const RECT> clip) {
+  const int dw = job.dest.right - job.dest.left;
+  const int dh = job.dest.bottom - job.dest.top;
+  const int sw = job.source.right - job.source.left;
+  const int sh = job.source.bottom - job.source.top;
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  const auto xs = axis_spans(dw, job.source.left, sw, job.mirror_x, job.combine, job.mapping, job.src->width);
+  const auto ys = axis_spans(dh, job.source.top, sh, job.mirror_y, job.combine, job.mapping, job.src->height);
+
+  std::vector<Rgb> src_row(static_cast<std::size_t>(job.src->width));
+  std::vector<Rgb> out;
+  std::vector<bool> have;
+  for (const RECT& c : clip) {
+    const int x0 = std::max(c.left, job.dest.left);
+    const int x1 = std::min(c.right, job.dest.right);
+    const int y0 = std::max(c.top, job.dest.top);
+    const int y1 = std::min(c.bottom, job.dest.bottom);
+    if (x0 >= x1 || y0 >= y1) continue;
+    // The columns this rectangle needs from each source row.
+    int sx0 = job.src->width;
+    int sx1 = 0;
+    for (int x = x0; x < x1; ++x) {
+      const SourceSpan& s = xs[static_cast<std::size_t>(x - job.dest.left)];
+      if (s.first >= s.last) continue;
+      sx0 = std::min(sx0, s.first);
+      sx1 = std::max(sx1, s.last);
+    }
+    if (sx0 >= sx1) continue;
+    out.assign(static_cast<std::size_t>(x1 - x0), 0);
+    for (int y = y0; y < y1; ++y) {
+      const SourceSpan& sy = ys[static_cast<std::size_t>(y - job.dest.top)];
+      if (sy.first >= sy.last) continue;
+      have.assign(out.size(), false);
+      for (int row = sy.first; row < sy.last; ++row) {
+        read_row(*job.src, row, sx0, sx1 - sx0, src_row.data() + sx0, job.read);
+        for (int x = x0; x < x1; ++x) {
+          const std::size_t i = static_cast<std::size_t>(x - x0);
+          const SourceSpan& sx = xs[static_cast<std::size_t>(x - job.dest.left)];
+          for (int col = sx.first; col < sx.last; ++col) {
+            const Rgb v = src_row[static_cast<std::size_t>(col)];
+            out[i] = have[i] ? combine_colours(out[i], v, job.combine) : v;
+            have[i] = true;
+          }
+        }
+      }
+      // Columns with nothing to take are left alone: write the runs of columns that have a colour.
+      int run = 0;
+      while (run < x1 - x0) {
+        if (!have[static_cast<std::size_t>(run)]) {
+          ++run;
+          continue;
+        }
+        int end = run;
+        while (end < x1 - x0 && have[static_cast<std::size_t>(end)]) ++end;
+        write_row(*job.dst, y, x0 + run, end - run, out.data() + run, job.write);
+        run = end;
+      }
+    }
+  }
+}
+
+void stretch_blit(const StretchJob& job, std::span<const RECT> clip) {
+  if (can_copy_bytes(job)) return copy_bytes(job, clip);
+  stretch_blit_reference(job, clip);
+}
+
+}  // namespace gdi

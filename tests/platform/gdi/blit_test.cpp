@@ -1,0 +1,245 @@
+// Transfers: StretchDIBits results, stretching and mirroring, stretch modes, monochrome colour rules,
+// and the fast paths against the reference path.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/gdi/primitives.h"
+#include "platform/user/draw.h"
+#include "tests/platform/gdi/gdi_fixture.h"
+
+using gdi_test::DibDc;
+using gdi_test::make_header;
+
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+/// A top-down 32-bit DIB row by row from colours.
+struct Dib32 {
+  Dib32(int w, int h) : header(make_header(w, -h, 32)), pixels(static_cast<std::size_t>(w * h)), width(w) {}
+  void set(int x, int y, COLORREF c) {
+    pixels[static_cast<std::size_t>(y * width + x)] =
+        (DWORD{GetRValue(c)} << 16) | (GetGValue(c) << 8) | GetBValue(c);
+  }
+  gdi_test::DibHeader header;
+  std::vector<DWORD> pixels;
+  int width;
+};
+
+std::vector<COLORREF> row_of(HDC dc, int y, int width) {
+  std::vector<COLORREF> out;
+  for (int x = 0; x < width; ++x) out.push_back(GetPixel(dc, x, y));
+  return out;
+}
+
+TEST(StretchDIBits, ReturnsTheSourceHeightForAnyValidCallAndZeroOnFailure) {
+  Dib32 src(3, 4);
+  DibDc d(8, 8, 32);
+  auto call = [&](int x, int y, const void* bits, const BITMAPINFO* bmi, DWORD rop = SRCCOPY, int w = 3) {
+    return StretchDIBits(d.dc, x, y, w, 4, 0, 0, 3, 4, bits, bmi, DIB_RGB_COLORS, rop);
+  };
+  EXPECT_EQ(call(0, 0, src.pixels.data(), src.header.info()), 4);
+  EXPECT_EQ(call(100, 100, src.pixels.data(), src.header.info()), 4);  // entirely outside the bitmap
+  IntersectClipRect(d.dc, 0, 0, 0, 0);
+  EXPECT_EQ(call(0, 0, src.pixels.data(), src.header.info()), 4);  // entirely clipped away
+  SelectClipRgn(d.dc, nullptr);
+  EXPECT_EQ(call(0, 0, nullptr, src.header.info()), 0);
+  EXPECT_EQ(call(0, 0, src.pixels.data(), nullptr), 0);
+  EXPECT_EQ(call(0, 0, src.pixels.data(), src.header.info(), SRCCOPY, 0), 0);
+  auto bad = src.header;
+  bad.header.biBitCount = 3;
+  EXPECT_EQ(call(0, 0, src.pixels.data(), bad.info()), 0);
+  EXPECT_EQ(StretchDIBits(nullptr, 0, 0, 3, 4, 0, 0, 3, 4, src.pixels.data(), src.header.info(),
+                          DIB_RGB_COLORS, SRCCOPY),
+            0);
+}
+
+TEST(StretchDIBits, EnlargingTakesThePixelUnderEachCentreAndNegativeSizesMirror) {
+  Dib32 src(2, 1);
+  src.set(0, 0, RGB(255, 0, 0));
+  src.set(1, 0, RGB(0, 0, 255));
+  DibDc d(5, 2, 32);
+  ASSERT_EQ(StretchDIBits(d.dc, 0, 0, 5, 1, 0, 0, 2, 1, src.pixels.data(), src.header.info(), DIB_RGB_COLORS,
+                          SRCCOPY),
+            1);
+  const COLORREF r = RGB(255, 0, 0), b = RGB(0, 0, 255);
+  EXPECT_EQ(row_of(d.dc, 0, 5), (std::vector<COLORREF>{r, r, b, b, b}));
+  // A negative destination width mirrors: the run starts at x + width.
+  ASSERT_EQ(StretchDIBits(d.dc, 5, 1, -5, 1, 0, 0, 2, 1, src.pixels.data(), src.header.info(), DIB_RGB_COLORS,
+                          SRCCOPY),
+            1);
+  EXPECT_EQ(row_of(d.dc, 1, 5), (std::vector<COLORREF>{b, b, b, r, r}));
+}
+
+TEST(StretchDIBits, TheSourceOriginOfABottomUpDibIsItsLowerLeftCorner) {
+  const COLORREF rows[4] = {RGB(10, 0, 0), RGB(20, 0, 0), RGB(30, 0, 0), RGB(40, 0, 0)};  // top to bottom
+  for (bool top_down : {false, true}) {
+    auto h = make_header(1, top_down ? -4 : 4, 32);
+    DWORD bits[4];
+    for (int y = 0; y < 4; ++y) bits[top_down ? y : 3 - y] = DWORD{GetRValue(rows[y])} << 16;
+    DibDc d(1, 1, 32);
+    ASSERT_EQ(StretchDIBits(d.dc, 0, 0, 1, 1, 0, 1, 1, 1, bits, h.info(), DIB_RGB_COLORS, SRCCOPY), 4);
+    EXPECT_EQ(GetPixel(d.dc, 0, 0), top_down ? rows[1] : rows[2]) << top_down;
+  }
+}
+
+TEST(StretchModes, ShrinkingAndsOrsOrKeepsTheDroppedPixels) {
+  struct Case {
+    int mode;
+    std::vector<COLORREF> source;
+    std::vector<COLORREF> expected;
+  };
+  // Four pixels onto two: the first destination pixel folds source 0..2, the second keeps source 3.
+  const Case cases[] = {
+      {BLACKONWHITE, {kBlack, kWhite, kWhite, kWhite}, {kBlack, kWhite}},
+      {COLORONCOLOR, {kBlack, kWhite, kWhite, kWhite}, {kWhite, kWhite}},
+      {WHITEONBLACK, {kWhite, kBlack, kBlack, kBlack}, {kWhite, kBlack}},
+      {HALFTONE, {kWhite, kBlack, kBlack, kBlack}, {kBlack, kBlack}},
+      {BLACKONWHITE, {RGB(255, 0, 255), RGB(0, 255, 255), kWhite, kWhite}, {RGB(0, 0, 255), kWhite}},
+  };
+  for (const auto& c : cases) {
+    Dib32 src(4, 1);
+    for (int x = 0; x < 4; ++x) src.set(x, 0, c.source[static_cast<std::size_t>(x)]);
+    DibDc d(2, 1, 32);
+    EXPECT_EQ(SetStretchBltMode(d.dc, c.mode), BLACKONWHITE);
+    StretchDIBits(d.dc, 0, 0, 2, 1, 0, 0, 4, 1, src.pixels.data(), src.header.info(), DIB_RGB_COLORS,
+                  SRCCOPY);
+    EXPECT_EQ(row_of(d.dc, 0, 2), c.expected) << "mode " << c.mode;
+  }
+}
+
+TEST(BitBlt, CopiesBetweenDcsThroughBothWindowOriginsAndRespectsTheClip) {
+  DibDc src(6, 6, 24);
+  DibDc dst(6, 6, 32);
+  gdi_test::paint(src.dc, 6, 6, [](int x, int y) { return RGB(x * 40, y * 40, 7); });
+  SetWindowOrgEx(src.dc, 2, 1, nullptr);   // logical (2, 1) is source pixel (0, 0)
+  SetWindowOrgEx(dst.dc, -1, 0, nullptr);  // logical (0, 0) is destination pixel (1, 0)
+  IntersectClipRect(dst.dc, 0, 0, 3, 6);   // destination pixels x 1..3
+  ASSERT_TRUE(BitBlt(dst.dc, 0, 0, 4, 4, src.dc, 3, 2, SRCCOPY));
+  SetWindowOrgEx(dst.dc, 0, 0, nullptr);
+  SelectClipRgn(dst.dc, nullptr);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      const bool inside = x >= 1 && x < 4 && y < 4;
+      const COLORREF want = inside ? RGB((x - 1 + 1) * 40, (y + 1) * 40, 7) : kBlack;
+      ASSERT_EQ(GetPixel(dst.dc, x, y), want) << x << "," << y;
+    }
+  }
+}
+
+TEST(BitBlt, MonochromeBitmapsFollowTheTextAndBackgroundColours) {
+  HDC mono = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateCompatibleBitmap(mono, 2, 1);
+  HGDIOBJ old = SelectObject(mono, bmp);
+  // Colour to monochrome: the source's background colour becomes 1 (white), all else 0 (black).
+  DibDc colour(2, 1, 32);
+  SetPixel(colour.dc, 0, 0, RGB(1, 2, 3));
+  SetPixel(colour.dc, 1, 0, RGB(200, 200, 200));
+  SetBkColor(colour.dc, RGB(1, 2, 3));
+  ASSERT_TRUE(BitBlt(mono, 0, 0, 2, 1, colour.dc, 0, 0, SRCCOPY));
+  EXPECT_EQ(GetPixel(mono, 0, 0), kWhite);
+  EXPECT_EQ(GetPixel(mono, 1, 0), kBlack);
+  // Monochrome to colour: 0 bits take the destination's text colour, 1 bits its background colour.
+  SetTextColor(colour.dc, RGB(255, 0, 0));
+  SetBkColor(colour.dc, RGB(0, 0, 255));
+  ASSERT_TRUE(BitBlt(colour.dc, 0, 0, 2, 1, mono, 0, 0, SRCCOPY));
+  EXPECT_EQ(GetPixel(colour.dc, 0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(colour.dc, 1, 0), RGB(255, 0, 0));
+  SelectObject(mono, old);
+  DeleteObject(bmp);
+  DeleteDC(mono);
+}
+
+TEST(CreateDIBitmap, InitialisesADeviceBitmapFromAPackedDib) {
+  auto h = make_header(3, 2, 8, {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0)});
+  const BYTE bits[8] = {1, 2, 0, 0, 2, 1, 1, 0};  // bottom row first
+  // Made compatible with the screen (a fresh memory DC would make it monochrome).
+  HDC display = GetDC(nullptr);
+  HBITMAP ddb = CreateDIBitmap(display, &h.header, CBM_INIT, bits, h.info(), DIB_RGB_COLORS);
+  ReleaseDC(nullptr, display);
+  ASSERT_NE(ddb, nullptr);
+  HDC screen = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, ddb);
+  const COLORREF r = RGB(255, 0, 0), g = RGB(0, 255, 0);
+  EXPECT_EQ(row_of(screen, 0, 3), (std::vector<COLORREF>{g, r, r}));
+  EXPECT_EQ(row_of(screen, 1, 3), (std::vector<COLORREF>{r, g, kBlack}));
+  SelectObject(screen, old);
+  DeleteObject(ddb);
+  DeleteDC(screen);
+}
+
+TEST(BitBlt, PatternOperationsFillWithTheBrushOrConstants) {
+  DibDc d(3, 1, 24);
+  HBRUSH brush = CreateSolidBrush(RGB(9, 8, 7));
+  HGDIOBJ old = SelectObject(d.dc, brush);
+  EXPECT_TRUE(PatBlt(d.dc, 0, 0, 1, 1, PATCOPY));
+  EXPECT_TRUE(PatBlt(d.dc, 2, 0, -1, 1, WHITENESS));  // negative width covers x = 1
+  EXPECT_TRUE(PatBlt(d.dc, 2, 0, 1, 1, BLACKNESS));
+  EXPECT_FALSE(PatBlt(d.dc, 0, 0, 1, 1, SRCPAINT));
+  EXPECT_EQ(row_of(d.dc, 0, 3), (std::vector<COLORREF>{RGB(9, 8, 7), kWhite, kBlack}));
+  SelectObject(d.dc, old);
+  DeleteObject(brush);
+}
+
+/// Seeded random copies over format pairs: the fast paths must match the reference path bit for bit.
+TEST(FastPaths, MatchTheReferencePathOnRandomBlits) {
+  struct Fmt {
+    int bpp;
+    DWORD compression;
+  };
+  const Fmt formats[] = {{8, BI_RGB}, {16, BI_RGB}, {24, BI_RGB}, {32, BI_RGB}};
+  const std::uint32_t seed = 20240601;
+  std::mt19937 rng(seed);
+  std::vector<gdi::Rgb> table(256);
+  for (auto& c : table) c = rng() & 0xFFFFFF;
+  for (int round = 0; round < 200; ++round) {
+    const Fmt sf = formats[rng() % 4];
+    const Fmt df = rng() % 2 ? sf : formats[rng() % 4];
+    gdi::PixelFormat src_format, dst_format;
+    ASSERT_TRUE(gdi::PixelFormat::make(sf.bpp, sf.compression, nullptr, table, src_format));
+    ASSERT_TRUE(gdi::PixelFormat::make(df.bpp, df.compression, nullptr, table, dst_format));
+    const int sw = 1 + static_cast<int>(rng() % 40), sh = 1 + static_cast<int>(rng() % 20);
+    const int dw = 1 + static_cast<int>(rng() % 40), dh = 1 + static_cast<int>(rng() % 20);
+    const std::size_t sstride = gdi_test::stride_of(sw, sf.bpp), dstride = gdi_test::stride_of(dw, df.bpp);
+    std::vector<BYTE> src_bits(sstride * static_cast<std::size_t>(sh));
+    for (auto& b : src_bits) b = static_cast<BYTE>(rng());
+    // Bits no colour uses (the top bit of 555, the top byte of 32-bit pixels) are left clear: a byte copy
+    // keeps them where the colour path drops them.
+    for (std::size_t i = 0; i < src_bits.size(); ++i) {
+      if (sf.bpp == 16 && i % 2 == 1) src_bits[i] &= 0x7F;
+      if (sf.bpp == 32 && i % 4 == 3) src_bits[i] = 0;
+    }
+    std::vector<BYTE> initial(dstride * static_cast<std::size_t>(dh));
+    for (auto& b : initial) b = static_cast<BYTE>(rng());
+    auto fast_bits = initial, ref_bits = initial;
+    gdi::Surface src{sw, sh, src_bits.data(), static_cast<std::ptrdiff_t>(sstride), &src_format};
+    gdi::Surface fast{dw, dh, fast_bits.data(), static_cast<std::ptrdiff_t>(dstride), &dst_format};
+    gdi::Surface ref{dw, dh, ref_bits.data(), static_cast<std::ptrdiff_t>(dstride), &dst_format};
+    gdi::StretchJob job;
+    job.src = &src;
+    const bool same_size = rng() % 2;
+    const int w = same_size ? std::min(sw, dw) : 1 + static_cast<int>(rng() % dw);
+    const int h = same_size ? std::min(sh, dh) : 1 + static_cast<int>(rng() % dh);
+    const int x = static_cast<int>(rng() % static_cast<unsigned>(dw - w + 1));
+    const int y = static_cast<int>(rng() % static_cast<unsigned>(dh - h + 1));
+    job.dest = RECT{x, y, x + w, y + h};
+    const int sx = static_cast<int>(rng() % static_cast<unsigned>(sw)) - 2;
+    const int sy = static_cast<int>(rng() % static_cast<unsigned>(sh)) - 2;
+    job.source = same_size ? RECT{sx, sy, sx + w, sy + h}
+                           : RECT{sx, sy, sx + 1 + static_cast<int>(rng() % sw),
+                                  sy + 1 + static_cast<int>(rng() % sh)};
+    job.mirror_x = !same_size && rng() % 4 == 0;
+    job.combine = static_cast<gdi::Combine>(rng() % 3);
+    const RECT clip[2] = {RECT{0, 0, dw, dh / 2}, RECT{dw / 3, dh / 2, dw, dh}};
+    job.dst = &fast;
+    gdi::stretch_blit(job, clip);
+    job.dst = &ref;
+    gdi::stretch_blit_reference(job, clip);
+    ASSERT_EQ(fast_bits, ref_bits) << "seed " << seed << " round " << round;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// Every DIB format, both row orders: drawing lands straight in the caller's bits in the DIB's own
+// layout, and StretchDIBits converts between every pair of formats pixel-exactly.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <string>
+#include <vector>
+
+#include "tests/platform/gdi/gdi_fixture.h"
+
+using gdi_test::DibDc;
+using gdi_test::DibHeader;
+using gdi_test::make_header;
+using gdi_test::stride_of;
+
+namespace {
+
+// Colours every format below stores exactly (the indexed formats carry them in their tables).
+const std::vector<COLORREF> kColours = {RGB(0, 0, 0),     RGB(255, 255, 255), RGB(255, 0, 0),
+                                        RGB(0, 255, 0),   RGB(0, 0, 255),     RGB(255, 255, 0),
+                                        RGB(0, 255, 255), RGB(255, 0, 255)};
+
+struct Format {
+  std::string name;
+  int bpp;
+  std::vector<DWORD> masks;  // empty: BI_RGB
+
+  std::vector<COLORREF> table() const {
+    if (bpp == 1) return {RGB(0, 0, 0), RGB(255, 255, 255)};
+    return bpp <= 8 ? kColours : std::vector<COLORREF>{};
+  }
+  std::vector<COLORREF> colours() const { return bpp == 1 ? table() : kColours; }
+  DibHeader header(int width, int height) const { return make_header(width, height, bpp, table(), masks); }
+
+  std::vector<DWORD> effective_masks() const {
+    if (!masks.empty()) return masks;
+    if (bpp == 16) return {0x7C00, 0x03E0, 0x001F};
+    return {0xFF0000, 0x00FF00, 0x0000FF};
+  }
+
+  // An encoder and decoder of the test's own, written from the BMP format rather than from the GDI.
+  DWORD encode(COLORREF c) const {
+    if (bpp <= 8) {
+      const auto t = table();
+      for (std::size_t i = 0; i < t.size(); ++i)
+        if (t[i] == c) return static_cast<DWORD>(i);
+      ADD_FAILURE() << "colour not in table";
+      return 0;
+    }
+    if (bpp == 24) return (DWORD{GetRValue(c)} << 16) | (DWORD{GetGValue(c)} << 8) | GetBValue(c);
+    const auto m = effective_masks();
+    const BYTE channel[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+    DWORD raw = 0;
+    for (int i = 0; i < 3; ++i) {
+      const int bits = std::popcount(m[i]);
+      raw |= (DWORD{channel[i]} >> (8 - bits) << std::countr_zero(m[i])) & m[i];
+    }
+    return raw;
+  }
+
+  DWORD read_raw(const BYTE* row, int x) const {
+    switch (bpp) {
+      case 1:
+        return (row[x / 8] >> (7 - x % 8)) & 1;
+      case 4:
+        return x % 2 ? row[x / 2] & 15 : row[x / 2] >> 4;
+      case 8:
+        return row[x];
+      case 16:
+        return row[2 * x] | (row[2 * x + 1] << 8);
+      case 24:
+        return row[3 * x] | (row[3 * x + 1] << 8) | (row[3 * x + 2] << 16);
+      default:
+        return row[4 * x] | (row[4 * x + 1] << 8) | (row[4 * x + 2] << 16) | (DWORD{row[4 * x + 3]} << 24);
+    }
+  }
+
+  void write_raw(BYTE* row, int x, DWORD v) const {
+    switch (bpp) {
+      case 1:
+        row[x / 8] = static_cast<BYTE>((row[x / 8] & ~(0x80 >> x % 8)) | (v << (7 - x % 8)));
+        break;
+      case 4:
+        row[x / 2] = static_cast<BYTE>(x % 2 ? (row[x / 2] & 0xF0) | v : (row[x / 2] & 0x0F) | (v << 4));
+        break;
+      case 8:
+        row[x] = static_cast<BYTE>(v);
+        break;
+      case 16:
+        row[2 * x] = static_cast<BYTE>(v), row[2 * x + 1] = static_cast<BYTE>(v >> 8);
+        break;
+      case 24:
+        for (int i = 0; i < 3; ++i) row[3 * x + i] = static_cast<BYTE>(v >> (8 * i));
+        break;
+      default:
+        for (int i = 0; i < 4; ++i) row[4 * x + i] = static_cast<BYTE>(v >> (8 * i));
+    }
+  }
+};
+
+const std::vector<Format> kFormats = {
+    {"1", 1, {}},
+    {"4", 4, {}},
+    {"8", 8, {}},
+    {"16-555", 16, {}},
+    {"16-565", 16, {0xF800, 0x07E0, 0x001F}},
+    {"24", 24, {}},
+    {"32", 32, {}},
+    {"32-bgr-fields", 32, {0x0000FF, 0x00FF00, 0xFF0000}},
+};
+
+/// Start of picture row y (from the top) in a DIB's bits.
+BYTE* row_of(BYTE* bits, int y, int width, int height, int bpp, bool top_down) {
+  return bits + stride_of(width, bpp) * static_cast<std::size_t>(top_down ? y : height - 1 - y);
+}
+
+COLORREF pattern(const Format& f, int x, int y) {
+  const auto c = f.colours();
+  return c[static_cast<std::size_t>(x * 3 + y * 5) % c.size()];
+}
+
+COLORREF nearest(const Format& f, COLORREF c) {
+  COLORREF best = 0;
+  int best_d = 1 << 30;
+  for (COLORREF t : f.colours()) {
+    const int dr = GetRValue(t) - GetRValue(c), dg = GetGValue(t) - GetGValue(c),
+              db = GetBValue(t) - GetBValue(c);
+    const int d = dr * dr + dg * dg + db * db;
+    if (d < best_d) best_d = d, best = t;
+  }
+  return best;
+}
+
+constexpr int kW = 13;  // odd, so that rows end in padding
+constexpr int kH = 5;
+
+TEST(DibFormats, DrawingWritesTheCallersBitsInTheDibsOwnLayout) {
+  for (const auto& f : kFormats) {
+    for (bool top_down : {false, true}) {
+      SCOPED_TRACE(f.name + (top_down ? " top-down" : " bottom-up"));
+      DibDc d(f.header(kW, top_down ? -kH : kH));
+      ASSERT_NE(d.bits, nullptr);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) SetPixel(d.dc, x, y, pattern(f, x, y));
+      EXPECT_TRUE(PatBlt(d.dc, 2, 1, 3, 2, WHITENESS));
+      for (int y = 0; y < kH; ++y) {
+        const BYTE* row = row_of(d.bytes(), y, kW, kH, f.bpp, top_down);
+        for (int x = 0; x < kW; ++x) {
+          const bool white = x >= 2 && x < 5 && y >= 1 && y < 3;
+          const COLORREF want = white ? RGB(255, 255, 255) : pattern(f, x, y);
+          ASSERT_EQ(f.read_raw(row, x), f.encode(want)) << x << "," << y;
+          ASSERT_EQ(GetPixel(d.dc, x, y), want) << x << "," << y;
+        }
+        // Padding after the last pixel stays as it was.
+        const std::size_t used_bits = static_cast<std::size_t>(kW * f.bpp);
+        for (std::size_t b = (used_bits + 7) / 8; b < stride_of(kW, f.bpp); ++b) ASSERT_EQ(row[b], 0) << b;
+      }
+    }
+  }
+}
+
+TEST(DibFormats, StretchDibitsConvertsBetweenEveryPairOfFormats) {
+  for (const auto& from : kFormats) {
+    for (bool top_down : {false, true}) {
+      // The source DIB is written by the test's own encoder.
+      const DibHeader h = from.header(kW, top_down ? -kH : kH);
+      std::vector<BYTE> bits(stride_of(kW, from.bpp) * kH);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+          from.write_raw(row_of(bits.data(), y, kW, kH, from.bpp, top_down), x,
+                         from.encode(pattern(from, x, y)));
+      for (const auto& to : kFormats) {
+        SCOPED_TRACE(from.name + (top_down ? " top-down" : " bottom-up") + " -> " + to.name);
+        DibDc d(to.header(kW, kH));
+        ASSERT_EQ(
+            StretchDIBits(d.dc, 0, 0, kW, kH, 0, 0, kW, kH, bits.data(), h.info(), DIB_RGB_COLORS, SRCCOPY),
+            kH);
+        for (int y = 0; y < kH; ++y) {
+          const BYTE* row = row_of(d.bytes(), y, kW, kH, to.bpp, false);
+          for (int x = 0; x < kW; ++x) {
+            ASSERT_EQ(to.read_raw(row, x), to.encode(nearest(to, pattern(from, x, y)))) << x << "," << y;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(DibFormats, SixteenBitChannelsWidenToFullScale) {
+  // 555 value 0x4210 is 16,16,16 of 31: widened by repeating the bits, 132 each.
+  const DibHeader h = make_header(1, 1, 16);
+  const WORD pixel[2] = {0x4210, 0};
+  DibDc d(1, 1, 32);
+  ASSERT_EQ(StretchDIBits(d.dc, 0, 0, 1, 1, 0, 0, 1, 1, pixel, h.info(), DIB_RGB_COLORS, SRCCOPY), 1);
+  EXPECT_EQ(GetPixel(d.dc, 0, 0), RGB(132, 132, 132));
+}
+
+}  // namespace

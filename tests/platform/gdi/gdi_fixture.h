@@ -1,0 +1,88 @@
+// Helpers for GDI tests: packed DIB headers of any format, and a memory DC holding a DIB section.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/gdi/wingdi.h"
+
+namespace gdi_test {
+
+/// A BITMAPINFO with room for masks and a 256-entry colour table.
+struct DibHeader {
+  BITMAPINFOHEADER header{};
+  RGBQUAD colors[256]{};
+
+  const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(this); }
+  BITMAPINFO* info() { return reinterpret_cast<BITMAPINFO*>(this); }
+  DWORD* masks() { return reinterpret_cast<DWORD*>(colors); }
+};
+
+/// A header for width x height at bpp; a negative height makes it top-down. Indexed formats get a grey
+/// ramp (entry i = i * 255 / (n - 1)) unless a table is given; masks make it BI_BITFIELDS.
+inline DibHeader make_header(int width, int height, int bpp, std::vector<COLORREF> table = {},
+                             std::vector<DWORD> masks = {}) {
+  DibHeader h;
+  h.header.biSize = sizeof(BITMAPINFOHEADER);
+  h.header.biWidth = width;
+  h.header.biHeight = height;
+  h.header.biPlanes = 1;
+  h.header.biBitCount = static_cast<WORD>(bpp);
+  h.header.biCompression = masks.empty() ? BI_RGB : BI_BITFIELDS;
+  if (!masks.empty()) {
+    std::memcpy(h.masks(), masks.data(), 12);
+  } else if (bpp <= 8) {
+    const int n = 1 << bpp;
+    for (int i = 0; i < n; ++i) {
+      COLORREF c;
+      if (!table.empty()) {
+        c = i < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(i)] : 0;
+      } else {
+        const BYTE v = static_cast<BYTE>(i * 255 / (n - 1));
+        c = RGB(v, v, v);
+      }
+      h.colors[i] = RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
+    }
+  }
+  return h;
+}
+
+inline std::size_t stride_of(int width, int bpp) {
+  return static_cast<std::size_t>(((width * bpp + 31) / 32) * 4);
+}
+
+/// A memory DC with a DIB section selected; everything is freed at the end of the scope.
+class DibDc {
+ public:
+  explicit DibDc(const DibHeader& h) {
+    dc = CreateCompatibleDC(nullptr);
+    bitmap = CreateDIBSection(dc, h.info(), DIB_RGB_COLORS, &bits, nullptr, 0);
+    old = SelectObject(dc, bitmap);
+  }
+  DibDc(int width, int height, int bpp) : DibDc(make_header(width, height, bpp)) {}
+  ~DibDc() {
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+  }
+  DibDc(const DibDc&) = delete;
+  DibDc& operator=(const DibDc&) = delete;
+
+  BYTE* bytes() const { return static_cast<BYTE*>(bits); }
+
+  HDC dc = nullptr;
+  HBITMAP bitmap = nullptr;
+  void* bits = nullptr;
+  HGDIOBJ old = nullptr;
+};
+
+/// Fills a whole 32-bit DC by SetPixel from a function of (x, y).
+template <class F>
+void paint(HDC dc, int width, int height, F color_at) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) SetPixel(dc, x, y, color_at(x, y));
+}
+
+}  // namespace gdi_test
