@@ -111,23 +111,23 @@ void BM_PrnDibPrintPeakMemory(benchmark::State& state) {
     return;
   }
   std::int64_t engine_peak = 0;
-  std::int64_t raster = 0;
+  std::int64_t page = 0;
   for (auto _ : state) {
     print::Printer printer(*info);
     HDC dc = printer.create_dc();
     DOCINFOW doc{sizeof(DOCINFOW), u"bench", nullptr, nullptr, 0};
     StartDocW(dc, &doc);
-    StartPage(dc);
-    // One pixel drawn first makes the page raster exist before the measured call.
+    // The page raster comes with the page; the engine's own peak is measured above it.
     const std::int64_t before_page = g_live.load();
+    StartPage(dc);
     PatBlt(dc, 0, 0, 1, 1, WHITENESS);
-    raster = g_live.load() - before_page;
+    page = g_live.load() - before_page;
 
     const std::int64_t start = g_live.load();
     g_peak = start;
-    const std::int32_t result =
-        PrnDibPrint(dc, 0, 0, width, height, 0, 0, kImageWidth, kImageHeight, image.header.data(),
-                    image.bits.data(), nullptr, TRUE, FALSE, TRect(0, 0, width, height), nullptr, nullptr);
+    const std::int32_t result = PrnDibPrint(dc, 0, 0, width, height, 0, 0, kImageWidth, kImageHeight,
+                                            image.header.data(), image.bits.data(), nullptr, TRUE, FALSE,
+                                            TRect(0, 0, width, height), nullptr, nullptr);
     engine_peak = g_peak.load() - start;
     if (result != 1) state.SkipWithError("PrnDibPrint failed");
     EndPage(dc);
@@ -135,7 +135,8 @@ void BM_PrnDibPrintPeakMemory(benchmark::State& state) {
     DeleteDC(dc);
   }
   state.counters["engine_peak_KiB"] = static_cast<double>(engine_peak) / 1024.0;
-  state.counters["page_raster_MiB"] = static_cast<double>(raster) / (1024.0 * 1024.0);
+  state.counters["page_MiB"] = static_cast<double>(page) / (1024.0 * 1024.0);
+  state.counters["total_MiB"] = static_cast<double>(page + engine_peak) / (1024.0 * 1024.0);
 }
 
 BENCHMARK(BM_PrnDibPrintPeakMemory)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
