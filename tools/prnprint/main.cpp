@@ -167,13 +167,14 @@ int print_image(const Options& o) {
   PrnDibSetShowErrors(o.show_errors ? TRUE : FALSE);
   PrnDibSetUseDdb(o.ddb ? TRUE : FALSE);
   PrnDibSetSleepAfterBlt(o.sleep_blt);
-  user::set_message_box_presenter([](const user::MessageBoxRecord& box) {
-    std::fprintf(stderr, "\nprnprint: %s: %s\n", box.caption.c_str(), box.text.c_str());
+  Progress progress;
+  progress.show = !o.quiet && ::isatty(STDERR_FILENO) != 0;
+  // The engine's message boxes become lines on stderr, below the progress bar.
+  user::set_message_box_presenter([&progress](const user::MessageBoxRecord& box) {
+    std::fprintf(stderr, "%sprnprint: %s: %s\n", progress.show ? "\n" : "", box.caption.c_str(), box.text.c_str());
     return IDOK;
   });
 
-  Progress progress;
-  progress.show = !o.quiet && ::isatty(STDERR_FILENO) != 0;
   progress.pages = o.pages_across * o.pages_down;
   int printed_pages = 0;
   for (int row = 1; row <= o.pages_down; ++row) {
