@@ -25,8 +25,9 @@ std::string integer(long v) { return std::to_string(v); }
 std::vector<std::uint8_t> deflate(std::span<const std::uint8_t> data) {
   uLongf size = compressBound(static_cast<uLong>(data.size()));
   std::vector<std::uint8_t> out(size);
-  const int rc =
-      compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION);
+  // The fastest level: a page of photographs is some hundred megabytes of samples, and the higher
+  // levels cost several times the time for a few per cent of size.
+  const int rc = compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), Z_BEST_SPEED);
   assert(rc == Z_OK && "compressBound is always enough");
   (void)rc;
   out.resize(size);

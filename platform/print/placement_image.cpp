@@ -103,6 +103,31 @@ PdfImage rgb_image(const gdi::BitmapPlacement& p, int width, int height) {
   return image;
 }
 
+// 24 bits need no colour conversion: the samples are the source's bytes in RGB order.
+PdfImage rgb24_image(const gdi::BitmapPlacement& p, int width, int height) {
+  const gdi::DibView& src = p.source;
+  PdfImage image;
+  image.width = width;
+  image.height = height;
+  image.bits_per_component = 8;
+  image.samples.assign(static_cast<std::size_t>(width) * 3 * static_cast<std::size_t>(height), 0);
+  for (int y = 0; y < height; ++y) {
+    const int sy = p.source_rect.top + (p.mirror_y ? height - 1 - y : y);
+    if (sy < 0 || sy >= src.height) continue;
+    const BYTE* in = src.top_row + static_cast<std::ptrdiff_t>(sy) * src.row_step;
+    std::uint8_t* out =
+        image.samples.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
+    for (int x = 0; x < width; ++x) {
+      const int sx = p.source_rect.left + (p.mirror_x ? width - 1 - x : x);
+      if (sx < 0 || sx >= src.width) continue;
+      out[x * 3] = in[sx * 3 + 2];
+      out[x * 3 + 1] = in[sx * 3 + 1];
+      out[x * 3 + 2] = in[sx * 3];
+    }
+  }
+  return image;
+}
+
 }  // namespace
 
 PdfImage placement_image(const gdi::BitmapPlacement& p) {
@@ -111,6 +136,7 @@ PdfImage placement_image(const gdi::BitmapPlacement& p) {
   assert(width > 0 && height > 0 && "an empty placement makes no image");
   const int bits = p.source.bits_per_pixel;
   if (bits == 1 || bits == 4 || bits == 8) return indexed_image(p, width, height);
+  if (bits == 24) return rgb24_image(p, width, height);
   return rgb_image(p, width, height);
 }
 
