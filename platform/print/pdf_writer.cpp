@@ -174,7 +174,7 @@ void PdfWriter::finish() {
   assert(!m_in_page && "the last page has ended");
   begin_object(m_pages_root);
   std::string kids;
-  for (int p : m_pages) kids += " " + integer(p) + " 0 R";
+  for (int p : m_pages) kids.append(" ").append(integer(p)).append(" 0 R");
   m_file.write("<< /Type /Pages /Kids [" + kids + " ] /Count " + integer(static_cast<long>(m_pages.size())) +
                " >>\nendobj\n");
   begin_object(m_catalog);

@@ -102,7 +102,7 @@ std::string_view kind_name(OutputKind kind) {
 std::string printer_line(const PrinterInfo& printer) {
   const gdi::PrinterCaps& m = printer.model;
   std::string dpi = std::to_string(m.dpi_x);
-  if (m.dpi_y != m.dpi_x) dpi += "x" + std::to_string(m.dpi_y);
+  if (m.dpi_y != m.dpi_x) dpi.append("x").append(std::to_string(m.dpi_y));
   std::string line = printer.name;
   line += "  ";
   line += kind_name(printer.kind);
