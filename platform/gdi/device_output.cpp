@@ -39,6 +39,23 @@ void fill_device_region(Dc& dc, const Region& device_region, Rgb color) {
   fill_rects(target->surface, rects, color);
 }
 
+void raster_region(Dc& dc, const Region& device_region, Rgb color) {
+  const auto target = dc.target();
+  if (!target) return;
+  Region visible = dc.visible_region(*target);
+  visible.intersect(device_region);
+  if (visible.empty()) return;
+  std::vector<RECT> rects = visible.rects();
+  for (RECT& r : rects) {
+    r.left += target->origin.x;
+    r.right += target->origin.x;
+    r.top += target->origin.y;
+    r.bottom += target->origin.y;
+  }
+  fill_rects(target->surface, rects, color, dc.write_rules());
+  notify_drawn(dc, visible.box());
+}
+
 void fill_device_rect(Dc& dc, const RECT& device_rect, Rgb color) {
   fill_device_region(dc, Region(device_rect), color);
 }

@@ -20,6 +20,10 @@ std::vector<RECT> driver_clip(const Dc& dc);
 /// Tells a printer driver which device rectangle raster drawing may have touched (clipped here).
 void notify_drawn(Dc& dc, const RECT& device_bounds);
 
+/// Paints the visible part of a device region with one colour straight into the DC's pixels (for a
+/// printer, its page bitmap, then tells the driver what was drawn). Lines, shapes and text go this way.
+void raster_region(Dc& dc, const Region& device_region, Rgb color);
+
 /// A brush's colour for filling, nullopt for a hollow brush.
 std::optional<Rgb> brush_color(const Dc& dc, const Brush& brush);
 

@@ -27,6 +27,24 @@ std::vector<Rgb> Palette::colors() const {
   return out;
 }
 
+const font::Font& Font::engine() const {
+  if (!m_engine) {
+    font::FontSpec spec;
+    std::size_t n = 0;
+    while (n < LF_FACESIZE && logfont.lfFaceName[n]) ++n;
+    spec.face.assign(logfont.lfFaceName, n);
+    spec.height = logfont.lfHeight;
+    spec.width = logfont.lfWidth < 0 ? -logfont.lfWidth : logfont.lfWidth;
+    spec.weight = logfont.lfWeight == FW_DONTCARE ? FW_NORMAL : logfont.lfWeight;
+    spec.italic = logfont.lfItalic != 0;
+    spec.underline = logfont.lfUnderline != 0;
+    spec.strikeout = logfont.lfStrikeOut != 0;
+    spec.antialias = logfont.lfQuality == ANTIALIASED_QUALITY;
+    m_engine = font::resolve(spec);
+  }
+  return *m_engine;
+}
+
 std::shared_ptr<Brush> stock_brush(int index) {
   static const std::array<std::shared_ptr<Brush>, 6> brushes = [] {
     std::array<std::shared_ptr<Brush>, 6> b;

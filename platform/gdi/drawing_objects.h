@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gdi/color.h"
+#include "platform/gdi/font/font_engine.h"
 #include "platform/gdi/gdi_object.h"
 
 namespace gdi {
@@ -28,6 +29,11 @@ class Font : public GdiObject {
  public:
   explicit Font(const LOGFONTW& lf) : GdiObject(OBJ_FONT), logfont(lf) {}
   LOGFONTW logfont;
+  /// The font engine's face for this LOGFONTW, resolved on first use; never null.
+  const font::Font& engine() const;
+
+ private:
+  mutable std::shared_ptr<const font::Font> m_engine;
 };
 
 class Palette : public GdiObject {

@@ -36,6 +36,18 @@ Region& Region::operator=(Region&& other) noexcept {
 
 Region::~Region() { pixman_region32_fini(&m_region); }
 
+Region Region::from_rects(const std::vector<RECT>& rects) {
+  std::vector<pixman_box32_t> boxes;
+  boxes.reserve(rects.size());
+  for (const RECT& r : rects) {
+    if (r.right > r.left && r.bottom > r.top) boxes.push_back(to_box(r));
+  }
+  Region out;
+  pixman_region32_fini(&out.m_region);
+  pixman_region32_init_rects(&out.m_region, boxes.data(), static_cast<int>(boxes.size()));
+  return out;
+}
+
 void Region::set_rect(const RECT& rect) {
   pixman_region32_fini(&m_region);
   if (rect.right <= rect.left || rect.bottom <= rect.top) {

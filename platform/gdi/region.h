@@ -20,6 +20,9 @@ class Region {
   Region& operator=(Region&& other) noexcept;
   ~Region();
 
+  /// The union of any rectangles (empty ones are skipped).
+  static Region from_rects(const std::vector<RECT>& rects);
+
   void set_rect(const RECT& rect);
   void set_empty();
   bool empty() const;

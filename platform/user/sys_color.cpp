@@ -34,7 +34,7 @@ constexpr std::array<COLORREF, kColorCount> kClassic = {
     RGB(192, 192, 192),  // COLOR_INACTIVECAPTIONTEXT
     RGB(255, 255, 255),  // COLOR_BTNHIGHLIGHT
     RGB(0, 0, 0),        // COLOR_3DDKSHADOW
-    RGB(223, 223, 223),  // COLOR_3DLIGHT
+    RGB(192, 192, 192),  // COLOR_3DLIGHT: the face colour in the classic scheme
     RGB(0, 0, 0),        // COLOR_INFOTEXT
     RGB(255, 255, 225),  // COLOR_INFOBK
     RGB(181, 181, 181),  // 25: the alternate button face

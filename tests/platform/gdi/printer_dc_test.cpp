@@ -217,6 +217,24 @@ TEST_F(PrinterDc, FillsGoToTheDriverAndOtherDrawingIntoThePage) {
   DeleteObject(brush);
 }
 
+TEST_F(PrinterDc, TextAndShapesAreRasterisedIntoThePageAndReported) {
+  SetTextColor(dc, RGB(255, 0, 0));
+  SetBkColor(dc, RGB(0, 0, 255));
+  ASSERT_TRUE(TextOutW(dc, 1, 1, u"I", 1));
+  ASSERT_FALSE(driver->drawn_bounds.empty());
+  const RECT b = driver->drawn_bounds.back();
+  EXPECT_GE(b.left, 1);
+  EXPECT_GE(b.top, 1);
+  EXPECT_LE(b.right, 24);
+  EXPECT_LE(b.bottom, 14);
+  EXPECT_EQ(driver->sheet_pixel(2 + 1, 3 + 1), RGB(0, 0, 255));  // the opaque cell starts at (1, 1)
+  const auto drawn = driver->drawn_bounds.size();
+  Rectangle(dc, 20, 10, 30, 20);
+  EXPECT_GT(driver->drawn_bounds.size(), drawn);
+  EXPECT_TRUE(driver->fills.empty());  // only fills reach fill()
+  EXPECT_EQ(driver->sheet_pixel(2 + 20, 3 + 10), RGB(0, 0, 0));
+}
+
 TEST_F(PrinterDc, JobCallsReachTheDriverAndOtherDcsRefuseThem) {
   EXPECT_EQ(AbortDoc(dc), 1);
   EXPECT_EQ(driver->aborted, 1);
