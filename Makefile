@@ -28,11 +28,12 @@ test: deps
 bench: release
 	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DPRN_TESTS=OFF -DPRN_BENCH=ON >/dev/null
 	@cmake --build $(RELEASE_DIR) -j$(JOBS)
+	@cmake --build $(RELEASE_DIR) --target bench_image_data -j$(JOBS)
 	@scripts/bench $(RELEASE_DIR)
 
 fuzz: deps
 	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPRN_FUZZ=ON >/dev/null
-	@cmake --build $(FUZZ_DIR) -j$(JOBS)
+	@cmake --build $(FUZZ_DIR) --target fuzz_all -j$(JOBS)
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz $(FUZZ_DIR)
 
 clean:

@@ -7,18 +7,18 @@
 
 /// The record handed to a tile callback. The walk owns it and rewrites it before each call.
 struct TPrnTileInfo {
-  TRect AreaRect;       // the whole rectangle being walked
-  TRect TileRect;       // the current tile, right and bottom clipped to AreaRect
-  std::int32_t Column;  // 1-based column within the row
-  std::int32_t Row;     // 1-based row
+  TRect AreaRect;         // the whole rectangle being walked
+  TRect TileRect;         // the current tile, right and bottom clipped to AreaRect
+  std::int32_t Column;    // 1-based column within the row
+  std::int32_t Row;       // 1-based row
   std::int32_t TileWidth;
   std::int32_t TileHeight;
   std::int32_t NominalWidth;   // the step from one column to the next
   std::int32_t NominalHeight;  // the step from one row to the next
   std::int32_t TileNumber;     // 1-based, in walk order
   std::int32_t TileCount;
-  void* Job;            // the engine's job record
-  std::intptr_t Extra;  // stored unchanged
+  void* Job;                   // the engine's job record
+  std::intptr_t Extra;         // stored unchanged
 };
 
 /// Tile callback: non-zero goes on, zero stops the walk.

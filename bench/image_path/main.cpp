@@ -1,0 +1,197 @@
+// bench_image_path: the image printer against memcpy, pixman, ImageMagick and libvips on one large image.
+//
+//   bench_image_path [--data-dir=DIR] [--table=FILE] [--no-rss] [Google Benchmark flags]
+//   bench_image_path --child=CASE [--data-dir=DIR]     (runs one case once; used to measure its peak memory)
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/image_path/cases.h"
+#include "bench/image_path/child_process.h"
+#include "bench/image_path/table.h"
+
+namespace imgbench {
+namespace {
+
+struct Options {
+  std::string data_dir = PRN_BENCH_DATA_DIR;
+  std::string table_path;
+  std::string child_case;
+  bool measure_rss = true;
+};
+
+// Keeps the runner of the case being measured: Google Benchmark calls a benchmark several times while
+// it settles the iteration count, and loading a 100 MB image each time would be wasted.
+struct CurrentRunner {
+  std::string name;
+  std::unique_ptr<Runner> runner;
+  std::string error;
+};
+
+CurrentRunner& current() {
+  static CurrentRunner c;
+  return c;
+}
+
+Runner* runner_for(const Case& c, const std::string& data_dir, std::string& error) {
+  auto& cur = current();
+  if (cur.name != c.name()) {
+    cur.runner.reset();  // free the previous case's images before loading the next
+    cur.name = c.name();
+    cur.error.clear();
+    try {
+      cur.runner = make_runner(c, data_dir, cur.error);
+    } catch (const std::exception& e) {
+      cur.error = e.what();
+    }
+  }
+  error = cur.error;
+  return cur.runner.get();
+}
+
+std::map<std::string, Measurement>& results() {
+  static std::map<std::string, Measurement> r;
+  return r;
+}
+
+void run_case(benchmark::State& state, Case c, const std::string& data_dir) {
+  std::string error;
+  Runner* runner = runner_for(c, data_dir, error);
+  auto& m = results()[c.name()];
+  m.c = c;
+  if (runner == nullptr) {
+    m.error = error;
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  try {
+    for (auto _ : state) state.SetIterationTime(runner->run_once());
+  } catch (const std::exception& e) {
+    m.error = e.what();
+    state.SkipWithError(e.what());
+    return;
+  }
+  if (runner->external_peak_kb() >= 0) m.peak_kb = runner->external_peak_kb();
+}
+
+// Collects each case's time per run as Google Benchmark reports it, and prints as usual.
+class CollectingReporter : public benchmark::ConsoleReporter {
+ public:
+  CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_None) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+      auto it = results().find(run.run_name.function_name);
+      if (it != results().end())
+        it->second.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+// A case's peak resident memory: a fresh process (fork and exec of this program) loads the inputs and
+// runs the case once; wait4 gives that process's own peak.
+long long measure_peak_kb(const Case& c, const Options& opt) {
+  const ChildResult r = run_child({"/proc/self/exe", "--child=" + c.name(), "--data-dir=" + opt.data_dir});
+  return r.ok ? r.peak_rss_kb : -1;
+}
+
+int run_child_case(const Options& opt) {
+  for (const auto& c : all_cases()) {
+    if (c.name() != opt.child_case) continue;
+    std::string error;
+    try {
+      auto runner = make_runner(c, opt.data_dir, error);
+      if (!runner) {
+        std::fprintf(stderr, "bench_image_path: %s\n", error.c_str());
+        return 1;
+      }
+      std::printf("%lld\n", runner->run_for_peak_kb());
+      return 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "bench_image_path: %s\n", e.what());
+      return 1;
+    }
+  }
+  std::fprintf(stderr, "bench_image_path: no case %s\n", opt.child_case.c_str());
+  return 2;
+}
+
+Options take_own_options(int& argc, char** argv) {
+  Options opt;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--data-dir=", 0) == 0) {
+      opt.data_dir = arg.substr(11);
+    } else if (arg.rfind("--table=", 0) == 0) {
+      opt.table_path = arg.substr(8);
+    } else if (arg.rfind("--child=", 0) == 0) {
+      opt.child_case = arg.substr(8);
+    } else if (arg == "--no-rss") {
+      opt.measure_rss = false;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  return opt;
+}
+
+}  // namespace
+}  // namespace imgbench
+
+int main(int argc, char** argv) {
+  using namespace imgbench;
+  const Options opt = take_own_options(argc, argv);
+  if (!opt.child_case.empty()) return run_child_case(opt);
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  std::vector<std::string> skipped;
+  std::set<std::string> skipped_reasons;
+  for (const auto& c : all_cases()) {
+    std::string why_not;
+    if (!workload_available(c.workload, why_not)) {
+      if (skipped_reasons.insert(why_not).second) skipped.push_back(why_not);
+      continue;
+    }
+    auto* b = benchmark::RegisterBenchmark(c.name().c_str(),
+                                           [c, &opt](benchmark::State& s) { run_case(s, c, opt.data_dir); });
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+    // The external tools take seconds per run; one run each keeps `make bench` within minutes.
+    if (c.workload == Workload::ImageMagick || c.workload == Workload::Vips) b->Iterations(1);
+  }
+
+  CollectingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  current().runner.reset();
+
+  std::vector<Measurement> rows;
+  for (const auto& c : all_cases()) {
+    auto it = results().find(c.name());
+    if (it == results().end()) continue;
+    Measurement m = it->second;
+    if (opt.measure_rss && m.seconds > 0 && m.peak_kb < 0) m.peak_kb = measure_peak_kb(c, opt);
+    rows.push_back(m);
+  }
+  const std::string table = format_table(rows, skipped);
+  if (opt.table_path.empty()) {
+    std::printf("\n%s", table.c_str());
+  } else {
+    std::ofstream(opt.table_path) << table;  // `make bench` prints it after every other benchmark
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,98 @@
+// Formats the benchmark's results as the table `make bench` ends with.
+#include "bench/image_path/table.h"
+
+#include <cstdio>
+
+namespace imgbench {
+
+namespace {
+
+std::string printf_string(const char* format, auto... args) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, format, args...);
+  return buffer;
+}
+
+const Measurement* find(const std::vector<Measurement>& rows, const SourceFormat* format,
+                        const DestSize* size, Workload w) {
+  for (const auto& m : rows) {
+    if (m.c.workload == w && m.c.size == size && (format == nullptr || m.c.format == format) &&
+        m.seconds > 0) {
+      return &m;
+    }
+  }
+  return nullptr;
+}
+
+std::string ratio(const Measurement& m, const Measurement* base) {
+  if (base == nullptr || &m == base) return "-";
+  return printf_string("%.2f", m.seconds / base->seconds);
+}
+
+std::string mib(long long kb) { return kb < 0 ? "-" : printf_string("%.0f", kb / 1024.0); }
+
+bool is_goal_format(const SourceFormat* f) {
+  return f != nullptr && (std::string(f->name) == "rgb24" || std::string(f->name) == "rgb32");
+}
+
+}  // namespace
+
+std::string format_table(const std::vector<Measurement>& rows, const std::vector<std::string>& skipped) {
+  std::string out = printf_string("%-44s %10s %9s %9s %9s %9s\n", "case (6000 x 4000 source)", "time ms",
+                                  "dest MP/s", "x memcpy", "x pixman", "peak MiB");
+  for (const auto& m : rows) {
+    if (m.seconds <= 0) {
+      out += printf_string("%-44s %s\n", m.c.label().c_str(), m.error.empty() ? "not run" : m.error.c_str());
+      continue;
+    }
+    const double megapixels = static_cast<double>(m.c.size->width) * m.c.size->height / 1e6;
+    const Measurement* memcpy_row = find(rows, nullptr, m.c.size, Workload::Memcpy);
+    const Measurement* pixman_row =
+        m.c.format != nullptr ? find(rows, m.c.format, m.c.size, Workload::Pixman) : nullptr;
+    out += printf_string("%-44s %10.1f %9.0f %9s %9s %9s\n", m.c.label().c_str(), m.seconds * 1e3,
+                         megapixels / m.seconds, ratio(m, memcpy_row).c_str(), ratio(m, pixman_row).c_str(),
+                         mib(m.peak_kb).c_str());
+  }
+
+  out += "\nGoal: every 24/32-bit print within 3x of memcpy and faster than pixman\n";
+  for (const auto& m : rows) {
+    if (!m.c.is_print() || !is_goal_format(m.c.format) || m.seconds <= 0) continue;
+    const Measurement* memcpy_row = find(rows, nullptr, m.c.size, Workload::Memcpy);
+    const Measurement* pixman_row = find(rows, m.c.format, m.c.size, Workload::Pixman);
+    if (memcpy_row == nullptr || pixman_row == nullptr) continue;
+    const double to_memcpy = m.seconds / memcpy_row->seconds;
+    const double to_pixman = m.seconds / pixman_row->seconds;
+    const bool met = to_memcpy <= 3.0 && to_pixman < 1.0;
+    out += printf_string("  %-42s %5.2fx memcpy %5.2fx pixman  %s\n", m.c.label().c_str(), to_memcpy,
+                         to_pixman, met ? "met" : "MISSED");
+  }
+
+  out += "\nGoal: peak memory independent of the destination (1.58x <= 0.79x + the 1.58x page raster)\n";
+  const auto& sizes = dest_sizes();
+  for (const auto& m : rows) {
+    if (!m.c.is_print() || m.c.size != &sizes[0] || m.peak_kb < 0) continue;
+    const Measurement* large = nullptr;
+    for (const auto& n : rows) {
+      if (n.c.workload == m.c.workload && n.c.format == m.c.format && n.c.size == &sizes[1] &&
+          n.peak_kb >= 0) {
+        large = &n;
+      }
+    }
+    if (large == nullptr) continue;
+    const long long raster_kb = page_raster_bytes(sizes[1]) / 1024;
+    const bool met = large->peak_kb <= m.peak_kb + raster_kb;
+    Case both = m.c;
+    std::string label = both.label();
+    label.erase(label.find(sizes[0].label), std::string(sizes[0].label).size() + 1);
+    out += printf_string("  %-42s %6s + %4s raster >= %6s MiB  %s\n", label.c_str(), mib(m.peak_kb).c_str(),
+                         mib(raster_kb).c_str(), mib(large->peak_kb).c_str(), met ? "met" : "MISSED");
+  }
+
+  if (!skipped.empty()) {
+    out += "\nSkipped:\n";
+    for (const auto& s : skipped) out += "  " + s + "\n";
+  }
+  return out;
+}
+
+}  // namespace imgbench

@@ -1,0 +1,22 @@
+// The summary table of the image-path benchmark and its check of the goals.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "bench/image_path/cases.h"
+
+namespace imgbench {
+
+struct Measurement {
+  Case c;
+  double seconds = -1;     // per run; negative when the case did not run
+  long long peak_kb = -1;  // peak resident memory of a process doing only this case
+  std::string error;
+};
+
+/// The table (per case: time, destination megapixels per second, ratio to memcpy and to pixman of the
+/// same destination, peak resident memory), then the goals with met or missed, then the skipped cases.
+std::string format_table(const std::vector<Measurement>& rows, const std::vector<std::string>& skipped);
+
+}  // namespace imgbench
