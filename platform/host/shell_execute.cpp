@@ -1,9 +1,8 @@
 // ShellExecuteW: recorded headless, or handed to xdg-open on a desktop.
-#include "platform/host/shellapi.h"
-
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "platform/host/shellapi.h"
 #include "platform/kernel/unicode.h"
 #include "platform/kernel/winbase.h"
 
@@ -58,14 +57,11 @@ void clear_recorded_shell_requests() { recorded().clear(); }
 
 }  // namespace host
 
-HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR lpDirectory,
-                        INT nShowCmd) {
-  host::ShellRequest r{hwnd,
-                       host::utf8(lpOperation),
-                       host::utf8(lpFile),
-                       host::utf8(lpParameters),
-                       host::utf8(lpDirectory),
-                       nShowCmd};
+HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters,
+                        LPCWSTR lpDirectory, INT nShowCmd) {
+  host::ShellRequest r{
+      hwnd,    host::utf8(lpOperation), host::utf8(lpFile), host::utf8(lpParameters), host::utf8(lpDirectory),
+      nShowCmd};
   if (r.file.empty()) return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(ERROR_FILE_NOT_FOUND));
   bool opened = true;
   if (host::opener()) {

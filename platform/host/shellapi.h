@@ -9,8 +9,8 @@
 
 /// Opens a file or address with the shell. Returns a value above 32 on success, or an error code
 /// (SE_ERR_NOASSOC when nothing can open it, ERROR_FILE_NOT_FOUND for an empty name).
-HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR lpDirectory,
-                        INT nShowCmd);
+HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters,
+                        LPCWSTR lpDirectory, INT nShowCmd);
 
 constexpr INT_PTR SE_ERR_NOASSOC = 31;
 

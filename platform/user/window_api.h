@@ -154,7 +154,8 @@ constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 /// Sends WM_NCCREATE (a FALSE result destroys the window and returns nullptr), then WM_CREATE (-1 does
 /// the same). nullptr also for a parent that is not a window.
 HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
+                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+                     LPVOID lpParam);
 /// Destroys the window, its owned windows and its children (children after the parent has had
 /// WM_DESTROY), drops their queued messages. FALSE for a handle that is not a window.
 BOOL DestroyWindow(HWND hWnd);

@@ -48,14 +48,16 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
     if (hWndInsertAfter == HWND_NOTOPMOST) w->ex_style &= ~WS_EX_TOPMOST;
   }
   if (r.left != old.left || r.top != old.top) {
-    SendMessageW(hWnd, WM_MOVE, 0, static_cast<LPARAM>(MAKELONG(static_cast<WORD>(r.left), static_cast<WORD>(r.top))));
+    SendMessageW(hWnd, WM_MOVE, 0,
+                 static_cast<LPARAM>(MAKELONG(static_cast<WORD>(r.left), static_cast<WORD>(r.top))));
   }
   if (!IsWindow(hWnd)) return TRUE;
   if (r.right - r.left != old.right - old.left || r.bottom - r.top != old.bottom - old.top) {
     RECT client{};
     GetClientRect(hWnd, &client);
-    SendMessageW(hWnd, WM_SIZE, SIZE_RESTORED,
-                 static_cast<LPARAM>(MAKELONG(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom))));
+    SendMessageW(
+        hWnd, WM_SIZE, SIZE_RESTORED,
+        static_cast<LPARAM>(MAKELONG(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom))));
   }
   if ((uFlags & SWP_SHOWWINDOW) != 0) ShowWindow(hWnd, SW_SHOWNA);
   if ((uFlags & SWP_HIDEWINDOW) != 0) ShowWindow(hWnd, SW_HIDE);
@@ -67,7 +69,8 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
 }
 
 BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) {
-  return SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight, SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
+  return SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight,
+                      SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
 }
 
 BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {

@@ -53,7 +53,9 @@ std::map<std::u16string, ClassEntry>& classes() {
   return c;
 }
 
-std::u16string wide(LPCWSTR s) { return s == nullptr ? std::u16string() : std::u16string(s, kernel::wide_length(s)); }
+std::u16string wide(LPCWSTR s) {
+  return s == nullptr ? std::u16string() : std::u16string(s, kernel::wide_length(s));
+}
 
 Window* window(HWND hwnd) { return WindowTable::instance().find(hwnd); }
 
@@ -75,14 +77,22 @@ void attach(Window& w, HWND parent) {
 
 LONG_PTR get_long(const Window& w, int index) {
   switch (index) {
-    case GWL_STYLE: return static_cast<LONG>(w.style);
-    case GWL_EXSTYLE: return static_cast<LONG>(w.ex_style);
-    case GWL_ID: return w.id;
-    case GWL_USERDATA: return w.user_data;
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w.proc);
-    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w.instance);
-    case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(w.parent != nullptr ? w.parent : w.owner);
-    default: return 0;
+    case GWL_STYLE:
+      return static_cast<LONG>(w.style);
+    case GWL_EXSTYLE:
+      return static_cast<LONG>(w.ex_style);
+    case GWL_ID:
+      return w.id;
+    case GWL_USERDATA:
+      return w.user_data;
+    case GWLP_WNDPROC:
+      return reinterpret_cast<LONG_PTR>(w.proc);
+    case GWLP_HINSTANCE:
+      return reinterpret_cast<LONG_PTR>(w.instance);
+    case GWLP_HWNDPARENT:
+      return reinterpret_cast<LONG_PTR>(w.parent != nullptr ? w.parent : w.owner);
+    default:
+      return 0;
   }
 }
 
@@ -112,7 +122,8 @@ using user::Window;
 using user::WindowTable;
 
 ATOM RegisterClassW(const WNDCLASSW* lpWndClass) {
-  if (lpWndClass == nullptr || lpWndClass->lpszClassName == nullptr || lpWndClass->lpszClassName[0] == 0) return 0;
+  if (lpWndClass == nullptr || lpWndClass->lpszClassName == nullptr || lpWndClass->lpszClassName[0] == 0)
+    return 0;
   auto name = user::wide(lpWndClass->lpszClassName);
   auto& c = user::classes();
   if (c.contains(name)) return 0;
@@ -138,7 +149,8 @@ BOOL GetClassInfoW(HINSTANCE, LPCWSTR lpClassName, WNDCLASSW* lpWndClass) {
 }
 
 HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam) {
+                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+                     LPVOID lpParam) {
   auto& table = WindowTable::instance();
   if (hWndParent != nullptr && table.find(hWndParent) == nullptr) return nullptr;
   if ((dwStyle & WS_CHILD) != 0 && hWndParent == nullptr) return nullptr;
@@ -159,13 +171,15 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
   }
   auto& classes = user::classes();
   auto cls = classes.find(w->class_name);
-  w->proc = cls != classes.end() && cls->second.wc.lpfnWndProc != nullptr ? cls->second.wc.lpfnWndProc : DefWindowProcW;
+  w->proc = cls != classes.end() && cls->second.wc.lpfnWndProc != nullptr ? cls->second.wc.lpfnWndProc
+                                                                          : DefWindowProcW;
   Window& added = table.add(std::move(w));
   user::attach(added, hWndParent);
   const HWND hwnd = added.handle;
 
-  CREATESTRUCTW cs{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X, static_cast<LONG>(dwStyle),
-                   lpWindowName, lpClassName, dwExStyle};
+  CREATESTRUCTW cs{
+      lpParam,      hInstance,   hMenu,    hWndParent, nHeight, nWidth, Y, X, static_cast<LONG>(dwStyle),
+      lpWindowName, lpClassName, dwExStyle};
   if (SendMessageW(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) == FALSE ||
       SendMessageW(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     DestroyWindow(hwnd);
@@ -245,11 +259,16 @@ HWND GetWindow(HWND hWnd, UINT uCmd) {
   auto it = std::find(siblings.begin(), siblings.end(), hWnd);
   if (it == siblings.end()) return nullptr;
   switch (uCmd) {
-    case GW_HWNDFIRST: return siblings.front();
-    case GW_HWNDLAST: return siblings.back();
-    case GW_HWNDNEXT: return it + 1 == siblings.end() ? nullptr : *(it + 1);
-    case GW_HWNDPREV: return it == siblings.begin() ? nullptr : *(it - 1);
-    default: return nullptr;
+    case GW_HWNDFIRST:
+      return siblings.front();
+    case GW_HWNDLAST:
+      return siblings.back();
+    case GW_HWNDNEXT:
+      return it + 1 == siblings.end() ? nullptr : *(it + 1);
+    case GW_HWNDPREV:
+      return it == siblings.begin() ? nullptr : *(it - 1);
+    default:
+      return nullptr;
   }
 }
 
@@ -380,8 +399,10 @@ LONG GetWindowLongW(HWND hWnd, int nIndex) {
     case GWL_STYLE:
     case GWL_EXSTYLE:
     case GWL_ID:
-    case GWL_USERDATA: return static_cast<LONG>(user::get_long(*w, nIndex));
-    default: return 0;
+    case GWL_USERDATA:
+      return static_cast<LONG>(user::get_long(*w, nIndex));
+    default:
+      return 0;
   }
 }
 
@@ -390,8 +411,10 @@ LONG SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong) {
     case GWL_STYLE:
     case GWL_EXSTYLE:
     case GWL_ID:
-    case GWL_USERDATA: return static_cast<LONG>(SetWindowLongPtrW(hWnd, nIndex, dwNewLong));
-    default: return 0;
+    case GWL_USERDATA:
+      return static_cast<LONG>(SetWindowLongPtrW(hWnd, nIndex, dwNewLong));
+    default:
+      return 0;
   }
 }
 
@@ -405,16 +428,27 @@ LONG_PTR SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
   if (w == nullptr) return 0;
   const LONG_PTR old = user::get_long(*w, nIndex);
   switch (nIndex) {
-    case GWL_STYLE: w->style = static_cast<DWORD>(dwNewLong); break;
-    case GWL_EXSTYLE: w->ex_style = static_cast<DWORD>(dwNewLong); break;
-    case GWL_ID: w->id = static_cast<LONG>(dwNewLong); break;
-    case GWL_USERDATA: w->user_data = dwNewLong; break;
+    case GWL_STYLE:
+      w->style = static_cast<DWORD>(dwNewLong);
+      break;
+    case GWL_EXSTYLE:
+      w->ex_style = static_cast<DWORD>(dwNewLong);
+      break;
+    case GWL_ID:
+      w->id = static_cast<LONG>(dwNewLong);
+      break;
+    case GWL_USERDATA:
+      w->user_data = dwNewLong;
+      break;
     case GWLP_WNDPROC:
       if (dwNewLong == 0) return 0;
       w->proc = reinterpret_cast<WNDPROC>(dwNewLong);
       break;
-    case GWLP_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(dwNewLong); break;
-    default: return 0;
+    case GWLP_HINSTANCE:
+      w->instance = reinterpret_cast<HINSTANCE>(dwNewLong);
+      break;
+    default:
+      return 0;
   }
   return old;
 }

@@ -30,7 +30,9 @@ bool window_passes(HWND msg_hwnd, HWND filter) {
   return msg_hwnd == filter || IsChild(filter, msg_hwnd) != FALSE;
 }
 
-bool number_passes(UINT msg, UINT min, UINT max) { return (min == 0 && max == 0) || (msg >= min && msg <= max); }
+bool number_passes(UINT msg, UINT min, UINT max) {
+  return (min == 0 && max == 0) || (msg >= min && msg <= max);
+}
 
 // A visible window passing the filter that waits for paint, parents before children.
 HWND window_needing_paint(HWND filter) {
@@ -101,7 +103,8 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
 
 BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
   if (lpMsg == nullptr) return -1;
-  if (PeekMessageW(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, PM_REMOVE)) return lpMsg->message == WM_QUIT ? FALSE : TRUE;
+  if (PeekMessageW(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, PM_REMOVE))
+    return lpMsg->message == WM_QUIT ? FALSE : TRUE;
   *lpMsg = MSG{nullptr, WM_QUIT, 0, 0, 0, POINT{0, 0}};
   return FALSE;
 }
@@ -128,7 +131,8 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   user::Window* w = user::WindowTable::instance().find(hWnd);
   if (w == nullptr) return 0;
   switch (Msg) {
-    case WM_NCCREATE: return TRUE;
+    case WM_NCCREATE:
+      return TRUE;
     case WM_SETTEXT: {
       const auto* text = reinterpret_cast<LPCWSTR>(lParam);
       w->text = text == nullptr ? std::u16string() : std::u16string(text, kernel::wide_length(text));
@@ -143,16 +147,21 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       out[n] = 0;
       return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(w->text.size());
     case WM_PAINT: {
       PAINTSTRUCT ps{};
       BeginPaint(hWnd, &ps);
       EndPaint(hWnd, &ps);
       return 0;
     }
-    case WM_ERASEBKGND: return 0;
-    case WM_CLOSE: DestroyWindow(hWnd); return 0;
-    default: return 0;
+    case WM_ERASEBKGND:
+      return 0;
+    case WM_CLOSE:
+      DestroyWindow(hWnd);
+      return 0;
+    default:
+      return 0;
   }
 }
 

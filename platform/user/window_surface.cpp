@@ -48,16 +48,23 @@ int GetSystemMetrics(int nIndex) {
       return v;
     }
     case SM_CXVSCROLL:
-    case SM_CYHSCROLL: return 16;
-    case SM_CYCAPTION: return 19;
+    case SM_CYHSCROLL:
+      return 16;
+    case SM_CYCAPTION:
+      return 19;
     case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
+    case SM_CYBORDER:
+      return 1;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 3;
+    case SM_CYDLGFRAME:
+      return 3;
     case SM_CXFRAME:
-    case SM_CYFRAME: return 4;
+    case SM_CYFRAME:
+      return 4;
     case SM_CXEDGE:
-    case SM_CYEDGE: return 2;
-    default: return 0;
+    case SM_CYEDGE:
+      return 2;
+    default:
+      return 0;
   }
 }

@@ -43,8 +43,8 @@ class WindowManager : public ::testing::Test {
     user::testing::clear_message_queue();
   }
   HWND make(LPCWSTR cls, DWORD style, DWORD ex_style, HWND parent, RECT r, LPCWSTR title = u"") {
-    HWND h = CreateWindowExW(ex_style, cls, title, style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
-                             nullptr, nullptr, nullptr);
+    HWND h = CreateWindowExW(ex_style, cls, title, style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                             parent, nullptr, nullptr, nullptr);
     if (parent == nullptr) m_windows.push_back(h);
     return h;
   }
@@ -52,7 +52,8 @@ class WindowManager : public ::testing::Test {
 };
 
 TEST_F(WindowManager, TreeClassesStylesAndGeometry) {
-  HWND top = make(u"Recorder", WS_POPUP | WS_CAPTION | WS_VISIBLE, WS_EX_DLGMODALFRAME, nullptr, {100, 50, 300, 250});
+  HWND top = make(u"Recorder", WS_POPUP | WS_CAPTION | WS_VISIBLE, WS_EX_DLGMODALFRAME, nullptr,
+                  {100, 50, 300, 250});
   HWND edit = make(u"Edit", WS_CHILD | WS_VISIBLE, WS_EX_CLIENTEDGE, top, {10, 20, 110, 60});
   HWND arrows = make(u"msctls_updown32", WS_CHILD | WS_BORDER, 0, edit, {5, 6, 25, 26});
   HWND arrows2 = make(u"msctls_updown32", WS_CHILD, 0, edit, {30, 6, 50, 26});
@@ -199,9 +200,15 @@ struct KeyCase {
 
 TEST(KeyNames, UsLayoutNamesThroughTheScanCode) {
   const KeyCase cases[] = {
-      {'A', false, u"A"},          {'7', false, u"7"},          {VK_ESCAPE, false, u"Esc"},
-      {VK_BACK, false, u"Backspace"}, {VK_F13, false, u"F13"},   {VK_F1 + 9, false, u"F10"},
-      {VK_NUMPAD0 + 5, false, u"Num 5"}, {VK_LEFT, true, u"Left"}, {VK_CAPITAL, false, u"Caps Lock"},
+      {'A', false, u"A"},
+      {'7', false, u"7"},
+      {VK_ESCAPE, false, u"Esc"},
+      {VK_BACK, false, u"Backspace"},
+      {VK_F13, false, u"F13"},
+      {VK_F1 + 9, false, u"F10"},
+      {VK_NUMPAD0 + 5, false, u"Num 5"},
+      {VK_LEFT, true, u"Left"},
+      {VK_CAPITAL, false, u"Caps Lock"},
       {VK_OEM_COMMA, false, u","},
   };
   for (const KeyCase& c : cases) {
@@ -221,7 +228,8 @@ TEST(KeyNames, UsLayoutNamesThroughTheScanCode) {
 
 TEST(Shell, HeadlessShellExecuteIsRecorded) {
   host::clear_recorded_shell_requests();
-  HINSTANCE r = ShellExecuteW(nullptr, nullptr, u"https://example.invalid/a?b=c&d", nullptr, nullptr, SW_SHOWNORMAL);
+  HINSTANCE r =
+      ShellExecuteW(nullptr, nullptr, u"https://example.invalid/a?b=c&d", nullptr, nullptr, SW_SHOWNORMAL);
   EXPECT_GT(reinterpret_cast<INT_PTR>(r), 32);
   ASSERT_EQ(host::recorded_shell_requests().size(), 1u);
   EXPECT_EQ(host::recorded_shell_requests()[0].file, "https://example.invalid/a?b=c&d");
