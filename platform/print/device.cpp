@@ -198,6 +198,9 @@ int Device::end_doc() {
   if (!running()) return SP_ERROR;
   if (m_page != nullptr) end_page();  // a page left open ends with the document
   JobLog& log = m_state->log;
+  // A document without pages writes no file, as no PNG page is written for it either: readers
+  // reject a PDF without pages.
+  if (m_pdf && log.pages.empty()) m_pdf.reset();
   if (m_pdf) {
     m_pdf->finish();
     m_pdf.reset();

@@ -106,9 +106,9 @@ struct LoggedOp {
 struct JobLog {
   enum class State { None, Running, Finished, Aborted, Failed };
   State state = State::None;
-  std::string doc_name;                      // as given to StartDoc, in UTF-8
-  std::string output_path;                   // the PDF file, or the first PNG page's file; empty for Memory
-  std::vector<std::string> files;            // the files written, once the job has finished
+  std::string doc_name;            // as given to StartDoc, in UTF-8
+  std::string output_path;         // the PDF file, or the first PNG page's file; empty for Memory
+  std::vector<std::string> files;  // the files written, once the job has finished (none without pages)
   std::vector<std::vector<LoggedOp>> pages;  // every page begun, with its operations in order
   std::string error;                         // why StartDoc or EndDoc failed, empty otherwise
 };

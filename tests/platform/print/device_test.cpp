@@ -392,6 +392,21 @@ TEST(PrinterDevice, AnAbortedJobLeavesNothingAndKeepsThePreviousFile) {
   EXPECT_EQ(test::read_file(dir.file("job.pdf")), "previous");
 }
 
+TEST(PrinterDevice, AJobWithoutPagesWritesNothing) {
+  TempDir dir;
+  test::write_file(dir.file("job.pdf"), "previous");
+  for (const char* base : {"PDF", "PNG"}) {
+    Printer printer(small_model(base));
+    printer.set_output_path(dir.file("job.pdf"));
+    Job job(printer);
+    EXPECT_EQ(job.end(), 1);
+    EXPECT_EQ(printer.log().state, JobLog::State::Finished);
+    EXPECT_TRUE(printer.log().files.empty());
+  }
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"job.pdf"});
+  EXPECT_EQ(test::read_file(dir.file("job.pdf")), "previous");
+}
+
 TEST(PrinterDevice, AFailedWriteFailsEndDocAndKeepsThePreviousFile) {
   TempDir dir;
   test::write_file(dir.file("job.pdf"), "previous");
