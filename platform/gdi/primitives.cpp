@@ -134,14 +134,41 @@ bool can_copy_bytes(const StretchJob& job) {
          !job.write.mono_by_background;
 }
 
+/// The part of a clip rectangle that a same-size copy can fill: inside the destination, and over
+/// source pixels that exist.
+RECT copy_area(const StretchJob& job, const RECT& c) {
+  const int dx = job.source.left - job.dest.left;
+  const int dy = job.source.top - job.dest.top;
+  return RECT{std::max(c.left, std::max(job.dest.left, -dx)), std::max(c.top, std::max(job.dest.top, -dy)),
+              std::min(c.right, std::min(job.dest.right, job.src->width - dx)),
+              std::min(c.bottom, std::min(job.dest.bottom, job.src->height - dy))};
+}
+
+/// Same size between different formats: each row goes through 32-bit colour once, with no stretch
+/// bookkeeping. The source is read into a buffer first, so one bitmap may be both ends.
+void copy_rows(const StretchJob& job, std::span<const RECT> clip) {
+  const int dx = job.source.left - job.dest.left;
+  const int dy = job.source.top - job.dest.top;
+  std::vector<Rgb> row;
+  for (const RECT& c : clip) {
+    const RECT r = copy_area(job, c);
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    const int n = r.right - r.left;
+    row.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < r.bottom - r.top; ++i) {
+      const int y = dy < 0 ? r.bottom - 1 - i : r.top + i;
+      read_row(*job.src, y + dy, r.left + dx, n, row.data(), job.read);
+      write_row(*job.dst, y, r.left, n, row.data(), job.write);
+    }
+  }
+}
+
 void copy_bytes(const StretchJob& job, std::span<const RECT> clip) {
   const int bytes_pp = job.dst->format->bits_per_pixel() / 8;
   const int dx = job.source.left - job.dest.left;
   const int dy = job.source.top - job.dest.top;
   for (const RECT& c : clip) {
-    RECT r{std::max(c.left, std::max(job.dest.left, -dx)), std::max(c.top, std::max(job.dest.top, -dy)),
-           std::min(c.right, std::min(job.dest.right, job.src->width - dx)),
-           std::min(c.bottom, std::min(job.dest.bottom, job.src->height - dy))};
+    const RECT r = copy_area(job, c);
     if (r.right <= r.left || r.bottom <= r.top) continue;
     const std::size_t n = static_cast<std::size_t>(r.right - r.left) * static_cast<std::size_t>(bytes_pp);
     // Rows go bottom-up when the source lies above the destination, in case both are one bitmap.
@@ -320,6 +347,7 @@ void stretch_blit_reference(const StretchJob& job, std::span<const RECT> clip) {
 
 void stretch_blit(const StretchJob& job, std::span<const RECT> clip) {
   if (can_copy_bytes(job)) return copy_bytes(job, clip);
+  if (is_copy(job)) return copy_rows(job, clip);
   stretch_blit_reference(job, clip);
 }
 

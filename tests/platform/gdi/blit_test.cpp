@@ -171,6 +171,53 @@ TEST(CreateDIBitmap, InitialisesADeviceBitmapFromAPackedDib) {
   DeleteDC(screen);
 }
 
+TEST(DibBits, GetDIBitsAndSetDIBitsMoveScanLinesInTheDibsOrder) {
+  HDC display = GetDC(nullptr);
+  HBITMAP ddb = CreateCompatibleBitmap(display, 2, 3);
+  ReleaseDC(nullptr, display);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, ddb);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 2; ++x) SetPixel(dc, x, y, RGB(10 * x, 100 + y, 7));
+  SelectObject(dc, old);
+
+  // The header alone first, then the pixels as a bottom-up 24-bit DIB.
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  EXPECT_EQ(GetDIBits(dc, ddb, 0, 3, nullptr, &bmi, DIB_RGB_COLORS), 3);
+  EXPECT_EQ(bmi.bmiHeader.biWidth, 2);
+  EXPECT_EQ(bmi.bmiHeader.biHeight, 3);
+  bmi.bmiHeader.biBitCount = 24;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  BYTE bits[3 * 8] = {};
+  EXPECT_EQ(GetDIBits(dc, ddb, 0, 3, bits, &bmi, DIB_RGB_COLORS), 3);
+  EXPECT_EQ(bits[0 * 8 + 1], 102);     // scan line 0 is the bottom row (y = 2), green channel
+  EXPECT_EQ(bits[2 * 8 + 3 + 2], 10);  // scan line 2 is the top row, x = 1, red channel
+
+  // SetDIBits with scan lines 1..2 only: the buffer holds just those lines.
+  const BYTE part[2 * 8] = {0,   0, 255, 0,   0, 255, 0, 0,   // scan line 1 (the middle row): red
+                            255, 0, 0,   255, 0, 0,   0, 0};  // scan line 2 (the top row): blue
+  EXPECT_EQ(SetDIBits(dc, ddb, 1, 2, part, &bmi, DIB_RGB_COLORS), 2);
+  old = SelectObject(dc, ddb);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(dc, 1, 1), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 0, 2), RGB(0, 102, 7));  // untouched
+  SelectObject(dc, old);
+  DeleteObject(ddb);
+  DeleteDC(dc);
+}
+
+TEST(DibBits, SetDIBitsToDeviceDrawsUnscaledFromTheLowerLeftOrigin) {
+  auto h = make_header(2, 2, 32);                                  // bottom-up
+  const DWORD bits[4] = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF};  // bottom row first
+  DibDc d(4, 4, 32);
+  EXPECT_EQ(SetDIBitsToDevice(d.dc, 1, 1, 2, 2, 0, 0, 0, 2, bits, h.info(), DIB_RGB_COLORS), 2);
+  EXPECT_EQ(GetPixel(d.dc, 1, 1), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(d.dc, 2, 1), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(d.dc, 1, 2), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(d.dc, 0, 0), kBlack);
+}
+
 TEST(BitBlt, PatternOperationsFillWithTheBrushOrConstants) {
   DibDc d(3, 1, 24);
   HBRUSH brush = CreateSolidBrush(RGB(9, 8, 7));

@@ -235,6 +235,27 @@ TEST_F(PrinterDc, TextAndShapesAreRasterisedIntoThePageAndReported) {
   EXPECT_EQ(driver->sheet_pixel(2 + 20, 3 + 10), RGB(0, 0, 0));
 }
 
+TEST_F(PrinterDc, APalettePrinterMapsColoursThroughTheSelectedPalette) {
+  driver->raster_caps |= RC_PALETTE;
+  driver->bits_per_pixel = 8;
+  EXPECT_EQ(GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE, RC_PALETTE);
+  EXPECT_EQ(GetDeviceCaps(dc, SIZEPALETTE), 256);
+  EXPECT_EQ(SetPixel(dc, 0, 0, RGB(250, 5, 5)), RGB(255, 0, 0));  // the default palette's red
+  LOGPALETTE lp{0x300, 1, {{0, 128, 0, 0}}};
+  HPALETTE pal = CreatePalette(&lp);
+  HPALETTE old = SelectPalette(dc, pal, FALSE);
+  RealizePalette(dc);
+  PatBlt(dc, 1, 0, 1, 1, WHITENESS);
+  EXPECT_EQ(driver->sheet_pixel(2 + 1, 3), RGB(0, 128, 0));
+  HBITMAP bmp = CreateCompatibleBitmap(dc, 2, 2);
+  BITMAP bm{};
+  GetObject(bmp, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmBitsPixel, 8);
+  DeleteObject(bmp);
+  SelectPalette(dc, old, FALSE);
+  DeleteObject(pal);
+}
+
 TEST_F(PrinterDc, JobCallsReachTheDriverAndOtherDcsRefuseThem) {
   EXPECT_EQ(AbortDoc(dc), 1);
   EXPECT_EQ(driver->aborted, 1);
