@@ -37,6 +37,12 @@ class ByteReader {
     return out;
   }
 
+  /// The next `max` bytes (fewer if the input ends) without taking them.
+  std::span<const std::uint8_t> peek(std::size_t max) const {
+    const std::size_t n = m_pos + max <= m_data.size() ? max : m_data.size() - m_pos;
+    return m_data.subspan(m_pos, n);
+  }
+
   std::span<const std::uint8_t> rest() { return bytes(m_data.size() - m_pos); }
   std::size_t remaining() const { return m_data.size() - m_pos; }
 
