@@ -24,8 +24,12 @@ namespace {
 constexpr int kSheetWidth = 160;
 constexpr int kSheetHeight = 120;
 constexpr std::int64_t kMaxBlock = 1 << 20;  // larger images are not worth an input's time
+// An RLE image is expanded whole, once per print: a short stream can stand for a large image. The
+// expansion is by design as large as the image; the harness keeps it small.
+constexpr std::int64_t kMaxExpanded = 4 << 20;
 
-const char* const kPrinters[] = {"Memory", "NoBanding", "NoStretchDIB", "NoDDB", "Palette8", "Blank64K", "Garbled64K"};
+const char* const kPrinters[] = {"Memory",   "NoBanding", "NoStretchDIB", "NoDDB",
+                                 "Palette8", "Blank64K",  "Garbled64K"};
 
 std::uint32_t le32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -78,6 +82,7 @@ bool declared_sizes(const std::uint8_t* h, Declared& d) {
     if (d.width < 0 || d.width > 65536 || d.bits_per_pixel > 64) return false;
     const bool rle = d.compression == BI_RLE8 || d.compression == BI_RLE4;
     d.bits_bytes = rle ? std::int64_t{le32(&h[20])} : d.height * stride_of(d.width, d.bits_per_pixel);
+    if (rle && d.height * stride_of(d.width, d.bits_per_pixel) > kMaxExpanded) return false;
   }
   return d.header_bytes <= kMaxBlock && d.bits_bytes <= kMaxBlock;
 }
@@ -106,7 +111,8 @@ std::int32_t on_progress(std::int32_t, std::int32_t, void* user) {
 }
 
 TRect intersect(const TRect& a, const TRect& b) {
-  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+          std::min(a.Bottom, b.Bottom)};
 }
 
 bool inside(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
@@ -139,14 +145,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* printer_name = kPrinters[in.range(0, std::size(kPrinters) - 1)];
   const auto reduction_x = static_cast<std::int32_t>(in.range(-1, 4));
   const auto reduction_y = static_cast<std::int32_t>(in.range(-1, 4));
-  const int screen_width = static_cast<int>(in.range(1, 96));
+  // Bands down to 4 x 1: a thousand bands per page at most keeps an input fast.
+  const int screen_width = static_cast<int>(in.range(4, 96));
   const int screen_height = static_cast<int>(in.range(1, 96));
   const int screen_bpp = in.boolean() ? 8 : 32;
-  const TRect dest{static_cast<std::int32_t>(in.range(-60, 100)), static_cast<std::int32_t>(in.range(-60, 100)), 0, 0};
+  const TRect dest{static_cast<std::int32_t>(in.range(-60, 100)),
+                   static_cast<std::int32_t>(in.range(-60, 100)), 0, 0};
   const auto dest_width = static_cast<std::int32_t>(in.range(-1, 250));
   const auto dest_height = static_cast<std::int32_t>(in.range(-1, 250));
-  const TRect clip{static_cast<std::int32_t>(in.range(-20, 170)), static_cast<std::int32_t>(in.range(-20, 130)),
-                   static_cast<std::int32_t>(in.range(-20, 170)), static_cast<std::int32_t>(in.range(-20, 130))};
+  const TRect clip{
+      static_cast<std::int32_t>(in.range(-20, 170)), static_cast<std::int32_t>(in.range(-20, 130)),
+      static_cast<std::int32_t>(in.range(-20, 170)), static_cast<std::int32_t>(in.range(-20, 130))};
   Progress progress;
   progress.stop_at = static_cast<std::int32_t>(in.range(0, 12));
   progress.throw_instead = in.boolean();
@@ -167,7 +176,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Mostly a source rectangle inside the image, sometimes one pixel beyond it.
   const std::int64_t w = std::max<std::int64_t>(d.width, 1);
   const std::int64_t h = std::max<std::int64_t>(d.height, 1);
-  const auto pick = [&](int i) { return static_cast<std::int64_t>(i < static_cast<int>(source_pick.size()) ? source_pick[i] : 0); };
+  const auto pick = [&](int i) {
+    return static_cast<std::int64_t>(i < static_cast<int>(source_pick.size()) ? source_pick[i] : 0);
+  };
   const auto source_x = static_cast<std::int32_t>(pick(0) == 255 ? -1 : pick(0) % (w + 1));
   const auto source_y = static_cast<std::int32_t>(pick(1) == 255 ? -1 : pick(1) % (h + 1));
   const auto source_width = static_cast<std::int32_t>(pick(2) % (w - std::max(source_x, 0) + 2));
@@ -210,7 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Nothing outside the destination within the clip; nothing at all unless the print got to its bands.
   const TRect dest_rect{dest.Left, dest.Top, dest.Left + dest_width, dest.Top + dest_height};
-  const TRect printed = result == 1 || result == USER_ABORT_OR_OTHER_ERROR ? intersect(dest_rect, clip) : TRect{};
+  const TRect printed =
+      result == 1 || result == USER_ABORT_OR_OTHER_ERROR ? intersect(dest_rect, clip) : TRect{};
   for (int y = 0; y < kSheetHeight; ++y) {
     for (int x = 0; x < kSheetWidth; ++x) {
       if (!inside(printed, x, y)) FUZZ_CHECK(page->pixel(x, y) == RGB(255, 255, 255));
@@ -220,8 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Exact sampling on a faithful printer: destination offset d takes source offset k x R x S div D for
   // its reduction cell k; every pixel of destination-within-clip is painted.
   const bool faithful = std::string(printer_name) == "Memory" || std::string(printer_name) == "NoBanding";
-  const bool simple_format = d.compression == BI_RGB && (d.bits_per_pixel == 24 || d.bits_per_pixel == 32 ||
-                                                         d.bits_per_pixel == 8);
+  const bool simple_format =
+      d.compression == BI_RGB && (d.bits_per_pixel == 24 || d.bits_per_pixel == 32 || d.bits_per_pixel == 8);
   if (result == 1 && faithful && !win_stretch && simple_format) {
     const std::int64_t rx = std::max(reduction_x, 1);
     const std::int64_t ry = std::max(reduction_y, 1);

@@ -48,9 +48,11 @@ TEST(AllocSweep, PrintFailsCleanlyAtEveryAllocation) {
   for (const auto& image : sweep::sweep_images()) {
     const auto file = bmpgen::encode_bmp(sheet, image.options);
     const void* header = file.data() + 14;
-    const std::uint32_t off_bits = file[10] | file[11] << 8 | file[12] << 16 | static_cast<std::uint32_t>(file[13]) << 24;
+    const std::uint32_t off_bits =
+        file[10] | file[11] << 8 | file[12] << 16 | static_cast<std::uint32_t>(file[13]) << 24;
     const void* bits = file.data() + off_bits;
-    const bool rle = image.options.format == bmpgen::Format::Rle8 || image.options.format == bmpgen::Format::Rle4;
+    const bool rle =
+        image.options.format == bmpgen::Format::Rle8 || image.options.format == bmpgen::Format::Rle4;
     const bool has_table = image.options.format == bmpgen::Format::Pal8 ||
                            image.options.format == bmpgen::Format::Pal4 ||
                            image.options.format == bmpgen::Format::Pal1 || rle;
