@@ -173,6 +173,14 @@ TEST(PrinterDevice, PagesAreTheWholeSheetWithTheOriginAtThePrintableCorner) {
     RECT beyond{-10, 20, 100, 100};
     FillRect(job.dc(), &beyond, black);
     DeleteObject(black);
+    // A moved window origin, saved and restored, as the print commands use it.
+    SaveDC(job.dc());
+    OffsetWindowOrgEx(job.dc(), -40, -6, nullptr);
+    EXPECT_EQ(draw_dib(job.dc(), 0, 0, 3, 2, d), 2);
+    RestoreDC(job.dc(), -1);
+    EXPECT_EQ(
+        StretchDIBits(job.dc(), 0, 10, 1, 1, 0, 0, 1, 1, d.bits.data(), d.info(), DIB_RGB_COLORS, SRCCOPY),
+        1);
     job.end_page();
     ASSERT_EQ(job.end(), 1);
   }
@@ -186,6 +194,9 @@ TEST(PrinterDevice, PagesAreTheWholeSheetWithTheOriginAtThePrintableCorner) {
   }
   EXPECT_EQ(page.pixel(4, 4), kWhite);
   EXPECT_EQ(page.pixel(5, 3), kWhite);
+  EXPECT_EQ(page.pixel(5 + 40 + 2, 4 + 6 + 1), dib_pixel_24(d, 2, 1));
+  EXPECT_EQ(page.pixel(5, 4 + 10),
+            dib_pixel_24(d, 0, 1));  // a bottom-up DIB's source (0, 0) is its bottom row
   // The fill covers rows 24 to 41 of the sheet (printable rows 20 to 37) and columns 5 to 60.
   EXPECT_EQ(page.pixel(5, 24), RGB(0, 0, 0));
   EXPECT_EQ(page.pixel(60, 41), RGB(0, 0, 0));
