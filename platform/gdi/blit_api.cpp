@@ -5,6 +5,7 @@
 #include "platform/gdi/call_trace.h"
 #include "platform/gdi/device_output.h"
 #include "platform/gdi/dib_info.h"
+#include "platform/gdi/stretch_map.h"
 
 using namespace gdi;
 
@@ -74,14 +75,24 @@ int place_on_printer(Dc& dc, const Surface& src, const std::vector<RGBQUAD>& tab
                      PlacementVia via, int clipped_result) {
   const auto target = dc.target();
   if (!target) return clipped_result;
+  // The driver only ever sees source pixels that exist.
+  AxisRun x{t.dest.left, t.dest.right - t.dest.left, t.source.left, t.source.right - t.source.left};
+  AxisRun y{t.dest.top, t.dest.bottom - t.dest.top, t.source.top, t.source.bottom - t.source.top};
+  if (!fit_driver_axis(x, t.mirror_x, src.width) || !fit_driver_axis(y, t.mirror_y, src.height)) {
+    return clipped_result;
+  }
+  const RECT dest{static_cast<LONG>(x.dest_first), static_cast<LONG>(y.dest_first),
+                  static_cast<LONG>(x.dest_first + x.dest_len), static_cast<LONG>(y.dest_first + y.dest_len)};
   Region visible = dc.visible_region(*target);
-  visible.intersect(t.dest);
+  visible.intersect(dest);
   if (visible.empty()) return clipped_result;
   const std::vector<RECT> clip = driver_clip(dc);
   BitmapPlacement p;
   p.source = view_of(src, table);
-  p.source_rect = t.source;
-  p.dest_rect = t.dest;
+  p.source_rect =
+      RECT{static_cast<LONG>(x.src_first), static_cast<LONG>(y.src_first),
+           static_cast<LONG>(x.src_first + x.src_len), static_cast<LONG>(y.src_first + y.src_len)};
+  p.dest_rect = dest;
   p.mirror_x = t.mirror_x;
   p.mirror_y = t.mirror_y;
   p.clip = std::span<const RECT>(clip.data(), clip.size());

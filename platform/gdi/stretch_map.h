@@ -21,4 +21,18 @@ SourceSpan stretch_source_span(std::int64_t d, std::int64_t src, std::int64_t ds
 /// Printer drivers: destination pixel d takes source pixel floor(d * src / dst), never combining.
 int driver_source_index(std::int64_t d, std::int64_t src, std::int64_t dst);
 
+/// One axis of a placement handed to a printer driver: destination and source runs.
+struct AxisRun {
+  std::int64_t dest_first = 0;
+  std::int64_t dest_len = 0;
+  std::int64_t src_first = 0;
+  std::int64_t src_len = 0;
+};
+
+/// Narrows a driver placement's axis to the destination pixels whose source pixel (by
+/// driver_source_index, read backwards when mirrored) lies in [0, limit), and the source to the pixels
+/// they take, so that a driver never reads outside its source. A run already inside is left as it is.
+/// Returns false when no destination pixel maps inside.
+bool fit_driver_axis(AxisRun& run, bool mirror, std::int64_t limit);
+
 }  // namespace gdi

@@ -58,4 +58,38 @@ TEST(StretchMap, DriverMappingFloorsWithoutTheHalfPixel) {
   EXPECT_EQ(gdi::stretch_source_index(99999, 100000, 100000), 99999);
 }
 
+TEST(StretchMap, DriverRunsAreNarrowedToTheSourceThatExists) {
+  struct Case {
+    gdi::AxisRun run;
+    bool mirror;
+    std::int64_t limit;
+    bool any;
+    gdi::AxisRun fitted;
+  };
+  const Case cases[] = {
+      {{10, 4, 0, 4}, false, 4, true, {10, 4, 0, 4}},   // inside: unchanged
+      {{10, 4, -2, 4}, false, 4, true, {12, 2, 0, 2}},  // starts before the source
+      {{0, 8, 2, 4}, false, 4, true, {0, 4, 2, 2}},     // doubles, runs past the end
+      {{0, 8, 2, 4}, true, 4, true, {4, 4, 2, 2}},      // the same, mirrored
+      {{0, 4, 5, 4}, false, 4, false, {}},              // entirely outside
+  };
+  for (const auto& c : cases) {
+    gdi::AxisRun r = c.run;
+    ASSERT_EQ(gdi::fit_driver_axis(r, c.mirror, c.limit), c.any);
+    if (!c.any) continue;
+    EXPECT_EQ(r.dest_first, c.fitted.dest_first);
+    EXPECT_EQ(r.dest_len, c.fitted.dest_len);
+    EXPECT_EQ(r.src_first, c.fitted.src_first);
+    EXPECT_EQ(r.src_len, c.fitted.src_len);
+    // Every destination pixel of the fitted run maps inside its source run.
+    for (std::int64_t d = 0; d < r.dest_len; ++d) {
+      const std::int64_t m = c.mirror ? c.run.dest_len - 1 - (r.dest_first - c.run.dest_first + d)
+                                      : r.dest_first - c.run.dest_first + d;
+      const std::int64_t s = c.run.src_first + gdi::driver_source_index(m, c.run.src_len, c.run.dest_len);
+      EXPECT_GE(s, r.src_first);
+      EXPECT_LT(s, r.src_first + r.src_len);
+    }
+  }
+}
+
 }  // namespace
