@@ -3,6 +3,7 @@ add_library(PrnUtils STATIC
   PrnUtilsMemory.cpp
   PrnUtilsReader.cpp
   PrnUtilsPageInfo.cpp
+  PrnUtilsAbortDialog.cpp
 )
 target_link_libraries(PrnUtils PUBLIC platform_vcl platform_kernel)
 if(TARGET platform_gdi)

@@ -61,3 +61,41 @@ struct TPrnPageInfo {
 /// Fills Info with the sheet, the printable area and a usable area that keeps one margin (the widest
 /// unprintable border) from all four edges of the sheet. False for a nil Info or a fault.
 BOOL PrnGetPageInfo(HDC DC, TPrnPageInfo* Info);
+
+// ---------------------------------------------------------------------------------------------
+// Abort dialog: a small "Printing" window with a Cancel button, polled while a job runs.
+
+#include "platform/vcl/forms.h"
+#include "platform/vcl/stdctrls.h"
+
+/// The progress dialog of a print job, built from its form description.
+class TAbortDialog : public TForm {
+  VCL_DECLARE_CLASS(TAbortDialog)
+ public:
+  explicit TAbortDialog(TComponent* AOwner) : TForm(AOwner) {}
+
+  TButton* btnCancel = nullptr;
+  /// Marks the dialog cancelled (all bits set); an error raised here is swallowed.
+  void btnCancelClick(TObject* Sender);
+  /// Dispatches the messages queued for the dialog and its controls (other windows' messages stay
+  /// queued), then answers whether Cancel was clicked.
+  BOOL Aborted();
+
+ protected:
+  std::string_view FormDescription() const override;
+
+ private:
+  BOOL Canceled = FALSE;
+};
+
+/// Gives AppHandle to the application object (ignored when it has a window already), creates the dialog
+/// owned by AOwner, shows it and pumps it once. Nil when any step fails; a dialog created before the
+/// failure stays with its owner (or is destroyed at once when it has none).
+TAbortDialog* PrnCreateAbortDialog(HWND AppHandle, TComponent* AOwner);
+/// Destroys the dialog; nil does nothing. Never raises.
+void PrnFreeAbortDialog(TAbortDialog* Dialog);
+/// Sets the dialog's title and pumps its messages; nil does nothing. Never raises.
+void PrnSetAbortDialogText(TAbortDialog* Dialog, const String& Text);
+/// Pumps the dialog's messages and answers true (all bits set) once Cancel was clicked; false for nil or
+/// a fault.
+BOOL PrnAbortDialogAborted(TAbortDialog* Dialog);

@@ -43,6 +43,21 @@ class EInvalidOperation : public Exception {
 class EConvertError : public Exception {
   using Exception::Exception;
 };
+class EComponentError : public Exception {
+  using Exception::Exception;
+};
+class EListError : public Exception {
+  using Exception::Exception;
+};
+class EClassNotFound : public Exception {
+  using Exception::Exception;
+};
+class EInvalidGraphic : public Exception {
+  using Exception::Exception;
+};
+class EPrinter : public Exception {
+  using Exception::Exception;
+};
 
 /// True when the name (relative names from the current directory; symbolic links followed) is an
 /// existing file that is not a directory.

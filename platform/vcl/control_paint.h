@@ -1,0 +1,23 @@
+// Drawing helpers shared by the standard controls: the classic 3-D look in system colours.
+#pragma once
+
+#include "platform/vcl/graphics.h"
+
+namespace vcl {
+
+/// Fills a rectangle with one colour.
+void fill(HDC dc, const RECT& r, TColor color);
+
+/// Lines along the edges of r, Width deep: top and left in top_color, bottom and right in bottom_color
+/// (the top-right and bottom-left corner pixels belong to the bottom colour). Shrinks r by Width.
+void frame_3d(HDC dc, RECT& r, TColor top_color, TColor bottom_color, int width);
+
+/// Draws text in the font's colour with a transparent background; disabled text is embossed in the
+/// highlight and shadow colours, as the platform greys out control captions. Returns the text height.
+int draw_text(HDC dc, const TFont& font, const String& text, RECT r, UINT format, bool enabled);
+
+/// The size of text in the font (DT_CALCRECT with the given format, width limited by max_width when
+/// word-breaking), measured on a screen-compatible DC.
+SIZE measure_text(const TFont& font, const String& text, UINT format, int max_width);
+
+}  // namespace vcl

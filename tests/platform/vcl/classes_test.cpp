@@ -1,0 +1,155 @@
+// Class records, published-property information, ownership and message dispatch.
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/stdctrls.h"
+#include "tests/platform/vcl/vcl_test.h"
+
+// A control class that only its name ties to the platform's tool bar.
+class TToolBar : public TWinControl {
+  VCL_DECLARE_CLASS(TToolBar)
+ public:
+  using TWinControl::TWinControl;
+};
+VCL_DEFINE_CLASS(TToolBar, TWinControl)
+
+class TMyToolBar : public TToolBar {
+  VCL_DECLARE_CLASS(TMyToolBar)
+ public:
+  using TToolBar::TToolBar;
+};
+VCL_DEFINE_CLASS(TMyToolBar, TToolBar)
+
+// Forms with and without the published OnPaint.
+class TPaintedForm : public TForm {
+  VCL_DECLARE_CLASS(TPaintedForm)
+ public:
+  using TForm::TForm;
+  void FormPaint(TObject* Sender) { painted_by = Sender; }
+  TObject* painted_by = nullptr;
+};
+VCL_DEFINE_CLASS(TPaintedForm, TForm)
+
+class TPlainForm : public TCustomForm {
+  VCL_DECLARE_CLASS(TPlainForm)
+ public:
+  using TCustomForm::TCustomForm;
+};
+VCL_DEFINE_CLASS(TPlainForm, TCustomForm)
+
+// A control that handles one message itself and counts what falls through to its default handler.
+class TCounter : public TWinControl {
+  VCL_DECLARE_CLASS(TCounter)
+ public:
+  using TWinControl::TWinControl;
+  void WMUser(TMessage& m) { m.Result = static_cast<LRESULT>(m.WParam * 2); }
+  void DefaultHandler(TMessage& m) override {
+    ++fallthrough;
+    TWinControl::DefaultHandler(m);
+  }
+  int fallthrough = 0;
+};
+namespace {
+const TMessageEntry kCounterMessages[] = {MessageHandler<&TCounter::WMUser>(WM_USER)};
+}
+VCL_DEFINE_CLASS(TCounter, TWinControl, VCL_TABLE(Messages, kCounterMessages))
+
+namespace {
+
+using vcl_test::VclTest;
+
+std::vector<String> chain(const TObject& o) {
+  std::vector<String> names;
+  for (TClass c = o.ClassType(); c != nullptr; c = c->Parent) names.push_back(ClassNameOf(c));
+  return names;
+}
+
+TEST_F(VclTest, ClassNameChains) {
+  TButton button(nullptr);
+  EXPECT_EQ(chain(button), (std::vector<String>{u"TButton", u"TWinControl", u"TControl", u"TComponent",
+                                                u"TPersistent", u"TObject"}));
+  TLabel label(nullptr);
+  EXPECT_EQ(label.ClassParent(), TGraphicControl::StaticClass());
+  TPanel panel(nullptr);
+  EXPECT_EQ(chain(panel)[1], u"TCustomControl");
+  TScrollBox box(nullptr);
+  EXPECT_TRUE(box.InheritsFrom(TScrollingWinControl::StaticClass()));
+
+  TMyToolBar bar(nullptr);
+  EXPECT_EQ(bar.ClassName(), u"TMyToolBar");
+  EXPECT_EQ(ClassNameOf(bar.ClassParent()), u"TToolBar");
+  EXPECT_TRUE(bar.InheritsFrom(TWinControl::StaticClass()));
+  EXPECT_FALSE(bar.InheritsFrom(TCustomControl::StaticClass()));
+  EXPECT_EQ(TObject::StaticClass()->Parent, nullptr);
+}
+
+TEST_F(VclTest, OnPaintIsPublishedByTFormOnly) {
+  auto form = std::unique_ptr<TPaintedForm>(New<TPaintedForm>(nullptr));
+  PPropInfo info = GetPropInfo(form.get(), "OnPaint");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->Kind, TTypeKind::tkMethod);
+  EXPECT_EQ(GetMethodProp(form.get(), info), TMethod{});  // no handler yet: both halves nil
+
+  form->SetOnPaint(MakeEvent<&TPaintedForm::FormPaint>(form.get()));
+  const TMethod m = GetMethodProp(form.get(), info);
+  EXPECT_NE(m.Code, nullptr);
+  EXPECT_EQ(m.Data, static_cast<void*>(form.get()));
+  const TNotifyEvent handler(m);  // code + object, called as the form engine calls it
+  handler(form.get());
+  EXPECT_EQ(form->painted_by, form.get());
+
+  auto plain = std::unique_ptr<TPlainForm>(New<TPlainForm>(nullptr));
+  EXPECT_EQ(GetPropInfo(plain.get(), "OnPaint"), nullptr);
+  EXPECT_NE(GetPropInfo(plain.get(), "OnCreate"), nullptr);
+  EXPECT_EQ(GetPropInfo(TPlainForm::StaticClass(), "onpaint"), nullptr);  // names are exact
+}
+
+TEST_F(VclTest, OwnerDestroysWhatItOwnsAndFreeLeavesTheOwner) {
+  auto owner = std::make_unique<TComponent>(nullptr);
+  auto* a = New<TComponent>(owner.get());
+  auto* b = New<TButton>(owner.get());
+  a->SetName(u"First");
+  b->SetName(u"Second");
+  EXPECT_EQ(owner->ComponentCount(), 2);
+  EXPECT_EQ(owner->FindComponent(u"second"), b);
+  EXPECT_THROW(a->SetName(u"Second"), EComponentError);
+  EXPECT_THROW(a->SetName(u"1st"), EComponentError);
+  a->Free();
+  EXPECT_EQ(owner->ComponentCount(), 1);
+  EXPECT_EQ(owner->Components(0), b);
+  EXPECT_THROW(owner->Components(1), EListError);
+  owner.reset();  // destroys b; the leak counters see to it
+}
+
+TEST_F(VclTest, ParentDestroysTheControlsItParents) {
+  auto owner = std::make_unique<TComponent>(nullptr);
+  auto* panel = New<TPanel>(owner.get());
+  auto* inner = New<TButton>(owner.get());
+  auto* label = New<TLabel>(owner.get());
+  inner->SetParent(panel);
+  label->SetParent(panel);
+  EXPECT_EQ(panel->ControlCount(), 2);
+  EXPECT_EQ(panel->Controls(0), label);  // non-windowed children come first
+  EXPECT_EQ(panel->Controls(1), inner);
+  panel->Free();
+  EXPECT_EQ(owner->ComponentCount(), 0);
+}
+
+TEST_F(VclTest, DispatchFindsTheHandlerByNumberElseTheDefault) {
+  auto form = std::unique_ptr<TForm>(New<TForm>(nullptr));
+  auto* c = New<TCounter>(form.get());
+  c->SetParent(form.get());
+  TMessage m{WM_USER, 21, 0, 0};
+  c->Dispatch(m);
+  EXPECT_EQ(m.Result, 42);
+  EXPECT_EQ(c->fallthrough, 0);
+  TMessage other{WM_USER + 5, 0, 0, 7};
+  c->Dispatch(other);
+  EXPECT_EQ(c->fallthrough, 1);
+  // A real window message reaches the same handler through the window procedure.
+  EXPECT_EQ(SendMessageW(c->Handle(), WM_USER, 5, 0), 10);
+}
+
+}  // namespace
