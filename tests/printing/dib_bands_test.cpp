@@ -146,17 +146,20 @@ TEST_F(DibPrintTest, WinStretchSendsEverySourceRowAndColumn) {
     EXPECT_EQ(printer->source_columns.size(), static_cast<std::size_t>(c.sw)) << c.name;
     EXPECT_EQ(printer->source_rows.size(), static_cast<std::size_t>(c.sh)) << c.name;
     if (c.dw < c.sw) continue;  // reducing: the driver drops pixels, as drivers may
-    // Enlarged, every source pixel shows on the page.
-    std::set<int> columns, rows;
+    // Enlarged, every source pixel shows on the page (read straight from the 24-bit page raster).
+    const std::vector<BYTE> page = printer->page();
+    const std::size_t stride = (static_cast<std::size_t>(c.dw) * 3 + 3) / 4 * 4;
+    std::vector<bool> columns(4096), rows(4096);
     for (int y = 0; y < c.dh; ++y) {
+      const BYTE* row = page.data() + y * stride;
       for (int x = 0; x < c.dw; ++x) {
-        const COLORREF p = printer->pixel(x, y);
-        columns.insert(GetBValue(p) + 256 * (GetRValue(p) & 0x0F));
-        rows.insert(GetGValue(p) + 256 * (GetRValue(p) >> 4));
+        const BYTE* px = row + 3 * x;
+        columns[px[0] + 256 * (px[2] & 0x0F)] = true;
+        rows[px[1] + 256 * (px[2] >> 4)] = true;
       }
     }
-    EXPECT_EQ(columns.size(), static_cast<std::size_t>(c.sw)) << c.name;
-    EXPECT_EQ(rows.size(), static_cast<std::size_t>(c.sh)) << c.name;
+    EXPECT_EQ(std::count(columns.begin(), columns.end(), true), c.sw) << c.name;
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), true), c.sh) << c.name;
   }
 }
 
