@@ -20,6 +20,8 @@ std::atomic<int> g_next_job_id{1};
 
 bool is_empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+std::int64_t area(const RECT& r) { return std::int64_t{r.right - r.left} * (r.bottom - r.top); }
+
 RECT intersect(const RECT& a, const RECT& b) {
   return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
               std::min(a.bottom, b.bottom)};
@@ -76,6 +78,7 @@ void Device::drop_page() {
   m_page = nullptr;
   m_page_bits = nullptr;
   m_page_stride = 0;
+  m_drawn = RECT{};
 }
 
 void Device::drop_output() {
@@ -172,7 +175,10 @@ int Device::end_page() {
   if (!running() || m_page == nullptr) return SP_ERROR;
   const OutputKind kind = m_state->info.kind;
   const bool keep = m_state->keep_pages || kind == OutputKind::Memory;
-  if (m_pdf) m_pdf->end_page();
+  if (m_pdf) {
+    flush_drawn();
+    m_pdf->end_page();
+  }
   if (kind == OutputKind::Png || keep) {
     Raster raster = page_raster();
     if (kind == OutputKind::Png) {
@@ -284,7 +290,10 @@ int Device::place_bitmap(const gdi::BitmapPlacement& p) {
   gdi::render_placement(m_page, sheet_origin(), actual);
   if (m_pdf && !is_empty(p.source_rect) && !is_empty(p.dest_rect)) {
     const std::vector<RECT> clip = sheet_clip(p.clip);
-    if (!clip.empty()) m_pdf->image(placement_image(actual), to_sheet(p.dest_rect), clip);
+    if (!clip.empty()) {
+      flush_drawn();
+      m_pdf->image(placement_image(actual), to_sheet(p.dest_rect), clip);
+    }
   }
   page_log.push_back(op);
   return op.result;
@@ -295,7 +304,10 @@ void Device::fill(const RECT& rect, COLORREF color, std::span<const RECT> clip) 
   gdi::render_fill(m_page, sheet_origin(), rect, color, clip);
   if (m_pdf && !is_empty(rect)) {
     const std::vector<RECT> sheet = sheet_clip(clip);
-    if (!sheet.empty()) m_pdf->fill(to_sheet(rect), color, sheet);
+    if (!sheet.empty()) {
+      flush_drawn();
+      m_pdf->fill(to_sheet(rect), color, sheet);
+    }
   }
   LoggedOp op;
   op.kind = LoggedOp::Kind::Fill;
@@ -305,13 +317,30 @@ void Device::fill(const RECT& rect, COLORREF color, std::span<const RECT> clip) 
   m_state->log.pages.back().push_back(op);
 }
 
+// What was drawn is on the page raster already; the PDF shows that part of the raster. Consecutive
+// drawing (the characters of a line, the pixels of a curve) is gathered into one crop, taken when
+// anything else is placed or the page ends: a crop of the raster as it stands then is exact whatever
+// it covers, since the PDF already shows everything that came before.
+void Device::flush_drawn() {
+  if (is_empty(m_drawn)) return;
+  m_pdf->image(page_crop(m_page_bits, m_page_stride, m_drawn), m_drawn, {});
+  m_drawn = RECT{};
+}
+
 void Device::drawn(const RECT& bounds) {
   if (m_page == nullptr) return;
-  if (m_pdf) {
-    const gdi::PrinterCaps& m = m_state->info.model;
-    const RECT on_sheet = intersect(to_sheet(bounds), RECT{0, 0, m.sheet_width, m.sheet_height});
-    // What was drawn is on the page raster already; the PDF shows that part of it.
-    if (!is_empty(on_sheet)) m_pdf->image(page_crop(m_page_bits, m_page_stride, on_sheet), on_sheet, {});
+  const gdi::PrinterCaps& m = m_state->info.model;
+  const RECT on_sheet = intersect(to_sheet(bounds), RECT{0, 0, m.sheet_width, m.sheet_height});
+  if (m_pdf && !is_empty(on_sheet)) {
+    if (is_empty(m_drawn)) {
+      m_drawn = on_sheet;
+    } else {
+      // Merge unless the merged crop would be mostly pixels nobody drew on.
+      const RECT merged{std::min(m_drawn.left, on_sheet.left), std::min(m_drawn.top, on_sheet.top),
+                        std::max(m_drawn.right, on_sheet.right), std::max(m_drawn.bottom, on_sheet.bottom)};
+      if (area(merged) > 2 * (area(m_drawn) + area(on_sheet))) flush_drawn();
+      m_drawn = is_empty(m_drawn) ? on_sheet : merged;
+    }
   }
   LoggedOp op;
   op.kind = LoggedOp::Kind::Drawn;

@@ -57,6 +57,7 @@ class Device final : public gdi::PrinterDriver {
   void fail(std::string reason);
   void drop_page();
   void drop_output();
+  void flush_drawn();
 
   std::shared_ptr<PrinterState> m_state;
   HDC m_dc = nullptr;
@@ -64,6 +65,7 @@ class Device final : public gdi::PrinterDriver {
   std::uint8_t* m_page_bits = nullptr;
   std::size_t m_page_stride = 0;
   std::string m_failure;  // the first output failure of the running job
+  RECT m_drawn{};         // sheet pixels drawn since the PDF last showed the raster
 
   // File output of the running job.
   AtomicFile m_pdf_file;

@@ -296,7 +296,7 @@ void draw_test_page(HDC dc) {
 
   // Other drawing goes straight onto the page.
   for (int x = 35; x < 55; x += 3) SetPixel(dc, x, 35 + x % 4, RGB(200, 0, BYTE(x)));
-  PatBlt(dc, 28, 8, 6, 4, DSTINVERT);
+  PatBlt(dc, 34, 3, 9, 4, DSTINVERT);  // over parts of two placed images
 }
 
 TEST(PrinterDevice, PdfAndPngOfTheSameJobAgree) {
