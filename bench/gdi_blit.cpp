@@ -89,8 +89,25 @@ void BM_BitBlt(benchmark::State& state) {
                           static_cast<std::int64_t>(image_bytes(src_bpp)));
 }
 
+/// A band enlarged 2.5 times, as a driver or WinStretch does: the stretching path rather than a copy.
+void BM_StretchDIBitsEnlarge(benchmark::State& state) {
+  const int bpp = static_cast<int>(state.range(0));
+  const BITMAPINFO bmi = header(bpp);
+  std::vector<BYTE> bits(image_bytes(bpp), 3);
+  DibTarget target(bpp);
+  for (auto _ : state) {
+    const int lines = StretchDIBits(target.dc, 0, 0, kWidth, kHeight, 0, 0, kWidth * 2 / 5, kHeight * 2 / 5,
+                                    bits.data(), &bmi, DIB_RGB_COLORS, SRCCOPY);
+    benchmark::DoNotOptimize(lines);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(image_bytes(bpp)));
+}
+
 }  // namespace
 
+BENCHMARK(BM_StretchDIBitsEnlarge)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StretchDIBits)
     ->Args({24, 24})

@@ -345,9 +345,73 @@ void stretch_blit_reference(const StretchJob& job, std::span<const RECT> clip) {
   }
 }
 
+namespace {
+
+/// Every destination pixel takes one source pixel: enlarging, keeping one pixel when shrinking, or a
+/// driver's mapping.
+bool takes_single_pixels(const StretchJob& job) {
+  const bool enlarging = job.source.right - job.source.left <= job.dest.right - job.dest.left &&
+                         job.source.bottom - job.source.top <= job.dest.bottom - job.dest.top;
+  return job.mapping == Mapping::Driver || job.combine == Combine::Keep || enlarging;
+}
+
+/// Stretching by single pixels: each destination column's source column is worked out once, and a
+/// destination row that takes the same source row as the one before reuses its colours.
+void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
+  const int dw = job.dest.right - job.dest.left;
+  const int dh = job.dest.bottom - job.dest.top;
+  const int sw = job.source.right - job.source.left;
+  const int sh = job.source.bottom - job.source.top;
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  const auto xs =
+      axis_spans(dw, job.source.left, sw, job.mirror_x, Combine::Keep, job.mapping, job.src->width);
+  const auto ys =
+      axis_spans(dh, job.source.top, sh, job.mirror_y, Combine::Keep, job.mapping, job.src->height);
+  std::vector<Rgb> src_row(static_cast<std::size_t>(job.src->width));
+  std::vector<Rgb> out;
+  for (const RECT& c : clip) {
+    int x0 = std::max(c.left, job.dest.left);
+    int x1 = std::min(c.right, job.dest.right);
+    const int y0 = std::max(c.top, job.dest.top);
+    const int y1 = std::min(c.bottom, job.dest.bottom);
+    // The mapping is monotonic, so the columns with a source pixel form one run.
+    auto empty_at = [&](int x) {
+      const SourceSpan& s = xs[static_cast<std::size_t>(x - job.dest.left)];
+      return s.first >= s.last;
+    };
+    while (x0 < x1 && empty_at(x0)) ++x0;
+    while (x1 > x0 && empty_at(x1 - 1)) --x1;
+    if (x0 >= x1 || y0 >= y1) continue;
+    const int a = xs[static_cast<std::size_t>(x0 - job.dest.left)].first;
+    const int b = xs[static_cast<std::size_t>(x1 - 1 - job.dest.left)].first;
+    const int sx0 = std::min(a, b);
+    const int sx1 = std::max(a, b) + 1;
+    out.resize(static_cast<std::size_t>(x1 - x0));
+    int last_row = -1;
+    for (int y = y0; y < y1; ++y) {
+      const SourceSpan& sy = ys[static_cast<std::size_t>(y - job.dest.top)];
+      if (sy.first >= sy.last) continue;
+      if (sy.first != last_row) {
+        read_row(*job.src, sy.first, sx0, sx1 - sx0, src_row.data() + sx0, job.read);
+        for (int x = x0; x < x1; ++x) {
+          out[static_cast<std::size_t>(x - x0)] =
+              src_row[static_cast<std::size_t>(xs[static_cast<std::size_t>(x - job.dest.left)].first)];
+        }
+        last_row = sy.first;
+      }
+      write_row(*job.dst, y, x0, x1 - x0, out.data(), job.write);
+    }
+  }
+}
+
+}  // namespace
+
 void stretch_blit(const StretchJob& job, std::span<const RECT> clip) {
   if (can_copy_bytes(job)) return copy_bytes(job, clip);
   if (is_copy(job)) return copy_rows(job, clip);
+  // Rows are read whole before any is written, but a stretch within one bitmap may still read what it
+  // has just written: that case keeps to the reference path's order.
+  if (takes_single_pixels(job) && job.src->top_row != job.dst->top_row) return stretch_single(job, clip);
   stretch_blit_reference(job, clip);
 }
 
