@@ -1,6 +1,7 @@
 // TGraphic, TBitmap and TPicture: BMP loading into a 32-bit DIB section, drawing and the bitmap canvas.
 #include "platform/vcl/bitmap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -58,6 +59,59 @@ T read_value(TStream& s) {
   T v{};
   s.ReadBuffer(&v, sizeof(T));
   return v;
+}
+
+// Expands BI_RLE8 / BI_RLE4 bits (bottom-up) through the colour table into top-down 32-bit pixels.
+// Runs and deltas that leave the image are cut off; reading never passes the end of the data; pixels
+// the stream skips keep colour 0 of the table.
+void decode_rle(const std::vector<BYTE>& data, bool rle4, const std::vector<RGBQUAD>& colors,
+                std::uint32_t* out, int width, int height) {
+  auto colour = [&](int index) -> std::uint32_t {
+    if (index < 0 || static_cast<std::size_t>(index) >= colors.size()) return 0;
+    const RGBQUAD q = colors[static_cast<std::size_t>(index)];
+    return static_cast<std::uint32_t>(q.rgbRed) << 16 | static_cast<std::uint32_t>(q.rgbGreen) << 8 |
+           q.rgbBlue;
+  };
+  const std::uint32_t background = colour(0);
+  std::fill_n(out, static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background);
+  int x = 0;
+  int y = 0;  // counted from the bottom
+  auto plot = [&](int index) {
+    if (x < width && y < height)
+      out[static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) +
+          static_cast<std::size_t>(x)] = colour(index);
+    ++x;
+  };
+  std::size_t at = 0;
+  while (at + 1 < data.size() && y < height) {
+    const int count = data[at];
+    const int value = data[at + 1];
+    at += 2;
+    if (count > 0) {
+      for (int i = 0; i < count; ++i) plot(rle4 ? ((i % 2 == 0) ? value >> 4 : value & 0x0F) : value);
+      continue;
+    }
+    if (value == 0) {  // end of line
+      x = 0;
+      ++y;
+    } else if (value == 1) {  // end of bitmap
+      return;
+    } else if (value == 2) {  // delta
+      if (at + 1 >= data.size()) return;
+      x += data[at];
+      y += data[at + 1];
+      at += 2;
+    } else {  // absolute run of `value` pixels, padded to a whole word
+      const std::size_t bytes =
+          rle4 ? (static_cast<std::size_t>(value) + 1) / 2 : static_cast<std::size_t>(value);
+      if (at + bytes > data.size()) return;
+      for (int i = 0; i < value; ++i) {
+        const BYTE b = data[at + (rle4 ? static_cast<std::size_t>(i / 2) : static_cast<std::size_t>(i))];
+        plot(rle4 ? ((i % 2 == 0) ? b >> 4 : b & 0x0F) : b);
+      }
+      at += (bytes + 1) / 2 * 2;
+    }
+  }
 }
 
 }  // namespace
@@ -147,6 +201,9 @@ void TBitmap::LoadFromStream(TStream& Stream) {
     h.biPlanes = core.bcPlanes;
     h.biBitCount = core.bcBitCount;
     h.biCompression = BI_RGB;
+    if (h.biBitCount != 1 && h.biBitCount != 4 && h.biBitCount != 8 && h.biBitCount != 24) {
+      throw EInvalidGraphic(u"Bitmap image is not valid");
+    }
     if (h.biBitCount <= 8) {
       for (int i = 0; i < (1 << h.biBitCount); ++i) {
         const auto t = read_value<RGBTRIPLE>(Stream);
@@ -165,6 +222,10 @@ void TBitmap::LoadFromStream(TStream& Stream) {
       } else {
         Stream.ReadBuffer(masks, sizeof(masks));
       }
+    }
+    const int depth = h.biBitCount;
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32) {
+      throw EInvalidGraphic(u"Bitmap image is not valid");
     }
     if (h.biBitCount <= 8) {
       const DWORD count = h.biClrUsed == 0 ? (1u << h.biBitCount) : h.biClrUsed;
@@ -211,6 +272,12 @@ void TBitmap::LoadFromStream(TStream& Stream) {
 
   TBitmap loaded;
   loaded.SetSize(static_cast<int>(width), static_cast<int>(height));
+  if (rle) {
+    decode_rle(bits, h.biCompression == BI_RLE4, colors, loaded.m_bits, static_cast<int>(width),
+               static_cast<int>(height));
+    Assign(&loaded);
+    return;
+  }
   HDC dc = loaded.Canvas()->Handle();
   const int lines = StretchDIBits(dc, 0, 0, static_cast<int>(width), static_cast<int>(height), 0, 0,
                                   static_cast<int>(width), static_cast<int>(height), bits.data(),
