@@ -63,7 +63,14 @@ TEST(UtilsPageInfo, UsableAreaKeepsTheWidestBorderOnAllSides) {
   }
 }
 
-TEST(UtilsPageInfo, NilRecordIsRefused) {
+TEST(UtilsPageInfo, NilRecordIsRefusedAndASilentDeviceGivesZeros) {
   PrinterDc printer(caps_of(0, 0, 100, 100, 100, 100));
   EXPECT_EQ(PrnGetPageInfo(printer.dc, nullptr), 0);
+
+  // No DC answers every query with 0: an all-zero record, and still true.
+  TPrnPageInfo info;
+  std::memset(&info, 0x5A, sizeof info);
+  ASSERT_NE(PrnGetPageInfo(nullptr, &info), 0);
+  const TPrnPageInfo zeros{};
+  EXPECT_EQ(0, std::memcmp(&info, &zeros, sizeof info));
 }
