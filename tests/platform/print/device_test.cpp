@@ -297,6 +297,9 @@ void draw_test_page(HDC dc) {
   // Other drawing goes straight onto the page.
   for (int x = 35; x < 55; x += 3) SetPixel(dc, x, 35 + x % 4, RGB(200, 0, BYTE(x)));
   PatBlt(dc, 34, 3, 9, 4, DSTINVERT);  // over parts of two placed images
+  SetTextColor(dc, RGB(0, 90, 0));
+  SetBkMode(dc, TRANSPARENT);
+  TextOutW(dc, 2, 26, u"Print", 5);
 }
 
 TEST(PrinterDevice, PdfAndPngOfTheSameJobAgree) {
