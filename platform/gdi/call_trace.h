@@ -31,6 +31,20 @@ bool injected_failure(Dc& dc, std::string_view op);
 
 void record_call(Dc& dc, std::string_view op, std::initializer_list<std::int64_t> args, std::int64_t result);
 
+/// Marks the calls in progress. Calls that the GDI or USER make on a caller's behalf (FillRect filling
+/// through FillRgn) run nested and are neither recorded nor failed: tests see the calls the caller made.
+class CallScope {
+ public:
+  CallScope() { ++depth(); }
+  ~CallScope() { --depth(); }
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+  bool outermost() const { return depth() == 1; }
+
+ private:
+  static int& depth();
+};
+
 /// Runs one API call on a DC: looks the DC up (failure value for a bad handle), honours an injected
 /// failure, runs the body and records the call with its result. `source` is the second DC of a blit.
 template <class R, class Body>
@@ -39,9 +53,12 @@ R traced(HDC hdc, std::string_view op, std::initializer_list<std::int64_t> args,
   std::shared_ptr<Dc> dc = find_dc(hdc);
   if (!dc) return failure;
   std::shared_ptr<Dc> src = source ? find_dc(source) : nullptr;
+  const CallScope scope;
+  const bool outer = scope.outermost();
   R result = failure;
-  const bool fail = injected_failure(*dc, op) || (src && src != dc && injected_failure(*src, op));
+  const bool fail = outer && (injected_failure(*dc, op) || (src && src != dc && injected_failure(*src, op)));
   if (!fail) result = body(*dc);
+  if (!outer) return result;
   record_call(*dc, op, args, as_recorded(result));
   if (src && src != dc) record_call(*src, op, args, as_recorded(result));
   return result;

@@ -63,7 +63,10 @@ int ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
   });
 }
 
-int SelectClipRgn(HDC hdc, HRGN hrgn) { return ExtSelectClipRgn(hdc, hrgn, RGN_COPY); }
+int SelectClipRgn(HDC hdc, HRGN hrgn) {
+  return traced(hdc, "SelectClipRgn", {arg(hdc), arg(hrgn)}, ERROR,
+                [&](Dc&) { return ExtSelectClipRgn(hdc, hrgn, RGN_COPY); });
+}
 
 int GetClipBox(HDC hdc, LPRECT lprect) {
   return traced(hdc, "GetClipBox", {arg(hdc)}, ERROR, [&](Dc& dc) {

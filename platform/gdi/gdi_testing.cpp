@@ -14,6 +14,11 @@ std::size_t& flush_counter() {
 
 }  // namespace
 
+int& CallScope::depth() {
+  static int n = 0;
+  return n;
+}
+
 bool injected_failure(Dc& dc, std::string_view op) {
   auto it = dc.trace.arms.find(op);
   if (it == dc.trace.arms.end()) return false;

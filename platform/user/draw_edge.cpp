@@ -1,6 +1,7 @@
 // DrawEdge: the classic 3-D edges drawn with the system colours.
 #include <algorithm>
 
+#include "platform/gdi/call_trace.h"
 #include "platform/user/draw.h"
 #include "platform/user/sys_color.h"
 
@@ -66,9 +67,18 @@ void draw_diagonal(HDC hdc, const RECT& r, const EdgeLine& line, UINT flags) {
   }
 }
 
+BOOL draw_edge(HDC hdc, LPRECT qrc, UINT edge, UINT flags);
+
 }  // namespace
 
 BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT flags) {
+  return gdi::traced(hdc, "DrawEdge", {gdi::arg(hdc), gdi::arg(qrc), edge, flags}, FALSE,
+                     [&](gdi::Dc&) { return draw_edge(hdc, qrc, edge, flags); });
+}
+
+namespace {
+
+BOOL draw_edge(HDC hdc, LPRECT qrc, UINT edge, UINT flags) {
   if (!qrc) return FALSE;
   RECT r = *qrc;
   const EdgeLine outer = outer_line(edge, flags);
@@ -85,3 +95,5 @@ BOOL DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT flags) {
   if (flags & BF_ADJUST) *qrc = r;
   return TRUE;
 }
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/call_trace.h"
 #include "platform/kernel/unicode.h"
 #include "platform/user/draw.h"
 
@@ -105,9 +106,18 @@ void expand_tabs(std::u16string& text) {
   text = std::move(out);
 }
 
+int draw_text(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
+
 }  // namespace
 
 int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) {
+  return gdi::traced(hdc, "DrawTextW", {gdi::arg(hdc), gdi::arg(lpchText), cchText, gdi::arg(lprc), format},
+                     0, [&](gdi::Dc&) { return draw_text(hdc, lpchText, cchText, lprc, format); });
+}
+
+namespace {
+
+int draw_text(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) {
   if (!lprc || (!lpchText && cchText != 0)) return 0;
   const std::size_t length = cchText < 0 ? kernel::wide_length(lpchText) : static_cast<std::size_t>(cchText);
   std::u16string text = lpchText ? std::u16string(lpchText, length) : std::u16string();
@@ -173,3 +183,5 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) 
   if (single && (format & (DT_VCENTER | DT_BOTTOM))) return first_y - lprc->top + line_height;
   return height;
 }
+
+}  // namespace

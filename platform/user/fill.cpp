@@ -1,6 +1,7 @@
 // FillRect, FrameRect, InvertRect and DrawFocusRect.
 #include <cstdint>
 
+#include "platform/gdi/call_trace.h"
 #include "platform/user/draw.h"
 #include "platform/user/sys_color.h"
 
@@ -23,16 +24,40 @@ BOOL fill_with(HDC hdc, const RECT& r, HBRUSH brush) {
   return ok;
 }
 
+int frame_rect(HDC hDC, const RECT* lprc, HBRUSH hbr);
+BOOL focus_rect(HDC hDC, const RECT* lprc);
+
 }  // namespace
 
 int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
-  if (!lprc) return 0;
-  HBRUSH brush = real_brush(hbr);
-  if (!brush) return 0;
-  return fill_with(hDC, *lprc, brush) ? 1 : 0;
+  return gdi::traced(hDC, "FillRect", {gdi::arg(hDC), gdi::arg(lprc), gdi::arg(hbr)}, 0, [&](gdi::Dc&) {
+    if (!lprc) return 0;
+    HBRUSH brush = real_brush(hbr);
+    if (!brush) return 0;
+    return fill_with(hDC, *lprc, brush) ? 1 : 0;
+  });
 }
 
 int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
+  return gdi::traced(hDC, "FrameRect", {gdi::arg(hDC), gdi::arg(lprc), gdi::arg(hbr)}, 0,
+                     [&](gdi::Dc&) { return frame_rect(hDC, lprc, hbr); });
+}
+
+BOOL InvertRect(HDC hDC, const RECT* lprc) {
+  return gdi::traced(hDC, "InvertRect", {gdi::arg(hDC), gdi::arg(lprc)}, FALSE, [&](gdi::Dc&) -> BOOL {
+    if (!lprc) return FALSE;
+    return PatBlt(hDC, lprc->left, lprc->top, lprc->right - lprc->left, lprc->bottom - lprc->top, DSTINVERT);
+  });
+}
+
+BOOL DrawFocusRect(HDC hDC, const RECT* lprc) {
+  return gdi::traced(hDC, "DrawFocusRect", {gdi::arg(hDC), gdi::arg(lprc)}, FALSE,
+                     [&](gdi::Dc&) { return focus_rect(hDC, lprc); });
+}
+
+namespace {
+
+int frame_rect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
   if (!lprc) return 0;
   HBRUSH brush = real_brush(hbr);
   if (!brush) return 0;
@@ -45,12 +70,7 @@ int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
   return 1;
 }
 
-BOOL InvertRect(HDC hDC, const RECT* lprc) {
-  if (!lprc) return FALSE;
-  return PatBlt(hDC, lprc->left, lprc->top, lprc->right - lprc->left, lprc->bottom - lprc->top, DSTINVERT);
-}
-
-BOOL DrawFocusRect(HDC hDC, const RECT* lprc) {
+BOOL focus_rect(HDC hDC, const RECT* lprc) {
   if (!lprc) return FALSE;
   // A dotted frame: every other pixel of the frame is inverted, the top-left corner first, so that a
   // second call restores what was there.
@@ -69,3 +89,5 @@ BOOL DrawFocusRect(HDC hDC, const RECT* lprc) {
   }
   return TRUE;
 }
+
+}  // namespace

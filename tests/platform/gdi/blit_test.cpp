@@ -242,7 +242,7 @@ TEST(FastPaths, MatchTheReferencePathOnRandomBlits) {
   std::mt19937 rng(seed);
   std::vector<gdi::Rgb> table(256);
   for (auto& c : table) c = rng() & 0xFFFFFF;
-  for (int round = 0; round < 200; ++round) {
+  for (int round = 0; round < 400; ++round) {
     const Fmt sf = formats[rng() % 4];
     const Fmt df = rng() % 2 ? sf : formats[rng() % 4];
     gdi::PixelFormat src_format, dst_format;
@@ -280,6 +280,7 @@ TEST(FastPaths, MatchTheReferencePathOnRandomBlits) {
                                   sy + 1 + static_cast<int>(rng() % sh)};
     job.mirror_x = !same_size && rng() % 4 == 0;
     job.combine = static_cast<gdi::Combine>(rng() % 3);
+    job.mapping = rng() % 4 == 0 ? gdi::Mapping::Driver : gdi::Mapping::Gdi;
     const RECT clip[2] = {RECT{0, 0, dw, dh / 2}, RECT{dw / 3, dh / 2, dw, dh}};
     job.dst = &fast;
     gdi::stretch_blit(job, clip);

@@ -43,6 +43,29 @@ TEST(FillRect, TakesABrushOrASystemColourPlusOne) {
   DeleteObject(brush);
 }
 
+TEST(FillRect, IsRecordedAsTheCallerMadeItWithoutTheCallsItMakes) {
+  DibDc d(4, 4, 32);
+  gdi::testing::record_calls(d.dc, true);
+  gdi::testing::fail_call(d.dc, "FillRgn");  // armed for the caller's own FillRgn calls only
+  RECT r{0, 0, 2, 2};
+  EXPECT_EQ(FillRect(d.dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))), 1);
+  EXPECT_EQ(GetPixel(d.dc, 1, 1), RGB(255, 255, 255));
+  DrawEdge(d.dc, &r, EDGE_RAISED, BF_RECT);
+  SelectClipRgn(d.dc, nullptr);
+  const auto calls = gdi::testing::recorded_calls(d.dc);
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].op, "FillRect");
+  EXPECT_EQ(calls[0].result, 1);
+  EXPECT_EQ(calls[1].op, "GetPixel");
+  EXPECT_EQ(calls[2].op, "DrawEdge");
+  EXPECT_EQ(calls[3].op, "SelectClipRgn");
+  HRGN rgn = CreateRectRgn(0, 0, 1, 1);
+  HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  EXPECT_FALSE(FillRgn(d.dc, rgn, black));
+  EXPECT_TRUE(FillRgn(d.dc, rgn, black));
+  DeleteObject(rgn);
+}
+
 TEST(FrameRect, DrawsAOnePixelBorderInside) {
   DibDc d(5, 4, 24);
   RECT r{0, 0, 5, 4};
