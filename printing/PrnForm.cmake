@@ -4,5 +4,11 @@ add_library(PrnForm STATIC
   PrnFormWalk.cpp
   PrnFormBandPlan.cpp
   PrnFormColors.cpp
+  PrnFormClass.cpp
+  PrnFormHotKey.cpp
+  PrnFormPaint.cpp
+  PrnFormRender.cpp
+  PrnFormTile.cpp
+  PrnFormPrint.cpp
 )
-target_link_libraries(PrnForm PUBLIC PrnTypes PrnUtils platform_kernel)
+target_link_libraries(PrnForm PUBLIC PrnTypes PrnUtils platform_vcl platform_user platform_gdi platform_kernel)
