@@ -12,7 +12,9 @@ bool class_chain_has(const TObject* obj, const Name& name) {
     const char* own = cls->Name;
     if (own == nullptr) continue;
     std::size_t i = 0;
-    while (own[i] != 0 && i < name.size() && static_cast<char16_t>(static_cast<unsigned char>(own[i])) == name[i]) ++i;
+    while (own[i] != 0 && i < name.size() &&
+           static_cast<char16_t>(static_cast<unsigned char>(own[i])) == name[i])
+      ++i;
     if (own[i] == 0 && i == name.size()) return true;
   }
   return false;

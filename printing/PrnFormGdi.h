@@ -23,7 +23,8 @@ class SavedDC {
 /// Selects an object for one scope and puts the previous one back.
 class Selected {
  public:
-  Selected(HDC dc, HGDIOBJ object) : m_dc(dc), m_old(object != nullptr ? SelectObject(dc, object) : nullptr) {}
+  Selected(HDC dc, HGDIOBJ object)
+      : m_dc(dc), m_old(object != nullptr ? SelectObject(dc, object) : nullptr) {}
   ~Selected() {
     if (m_old != nullptr) SelectObject(m_dc, m_old);
   }

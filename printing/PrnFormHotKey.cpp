@@ -15,30 +15,48 @@ std::u16string system_key_name(BYTE code) {
   const UINT scan = MapVirtualKeyW(code, MAPVK_VK_TO_VSC);
   if (scan == 0) return {};
   std::array<WCHAR, 65> buffer{};
-  const int length = GetKeyNameTextW(static_cast<LONG>(scan << 16), buffer.data(), static_cast<int>(buffer.size()));
+  const int length =
+      GetKeyNameTextW(static_cast<LONG>(scan << 16), buffer.data(), static_cast<int>(buffer.size()));
   if (length <= 0) return {};
   return std::u16string(buffer.data());  // up to its terminating zero
 }
 
 std::u16string key_name(BYTE code) {
   switch (code) {
-    case 0x09: return u"Tab";
-    case 0x0D: return u"Enter";
-    case 0x1B: return u"Esc";
-    case 0x20: return u"Space";
-    case 0x21: return u"Page Up";
-    case 0x22: return u"Page Down";
-    case 0x23: return u"End";
-    case 0x24: return u"Home";
-    case 0x25: return u"Left";
-    case 0x26: return u"Up";
-    case 0x27: return u"Right";
-    case 0x28: return u"Down";
-    case 0x2D: return u"Ins";
-    case 0x2E: return u"Del";
-    case 0x6A: return u"Num *";
-    case 0x90: return u"Num Lock";
-    case 0x91: return u"Scroll Lock";
+    case 0x09:
+      return u"Tab";
+    case 0x0D:
+      return u"Enter";
+    case 0x1B:
+      return u"Esc";
+    case 0x20:
+      return u"Space";
+    case 0x21:
+      return u"Page Up";
+    case 0x22:
+      return u"Page Down";
+    case 0x23:
+      return u"End";
+    case 0x24:
+      return u"Home";
+    case 0x25:
+      return u"Left";
+    case 0x26:
+      return u"Up";
+    case 0x27:
+      return u"Right";
+    case 0x28:
+      return u"Down";
+    case 0x2D:
+      return u"Ins";
+    case 0x2E:
+      return u"Del";
+    case 0x6A:
+      return u"Num *";
+    case 0x90:
+      return u"Num Lock";
+    case 0x91:
+      return u"Scroll Lock";
     // Backspace and the keypad's add, separator, subtract, decimal and divide have entries that
     // name nothing: such a key shows only its modifiers.
     case 0x08:
@@ -46,10 +64,13 @@ std::u16string key_name(BYTE code) {
     case 0x6C:
     case 0x6D:
     case 0x6E:
-    case 0x6F: return {};
-    default: break;
+    case 0x6F:
+      return {};
+    default:
+      break;
   }
-  if ((code >= 0x30 && code <= 0x39) || (code >= 0x41 && code <= 0x5A)) return std::u16string(1, char16_t{code});
+  if ((code >= 0x30 && code <= 0x39) || (code >= 0x41 && code <= 0x5A))
+    return std::u16string(1, char16_t{code});
   if (code >= 0x60 && code <= 0x69) return std::u16string(1, static_cast<char16_t>(code - 0x30));
   if (code >= 0x70 && code <= 0x87) {
     const int n = code - 0x70 + 1;

@@ -30,10 +30,11 @@ enum class Strategy {
 };
 
 // WM_PRINT flag combinations.
-constexpr LPARAM kNonClientChildren = PRF_NONCLIENT | PRF_CHILDREN | PRF_OWNED;                           // 0x32
-constexpr LPARAM kClientChildren = PRF_CLIENT | PRF_CHILDREN | PRF_OWNED;                                 // 0x34
-constexpr LPARAM kNonClientClientChildren = PRF_NONCLIENT | PRF_CLIENT | PRF_CHILDREN | PRF_OWNED;        // 0x36
-constexpr LPARAM kEverything = PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN | PRF_OWNED;     // 0x3E
+constexpr LPARAM kNonClientChildren = PRF_NONCLIENT | PRF_CHILDREN | PRF_OWNED;                     // 0x32
+constexpr LPARAM kClientChildren = PRF_CLIENT | PRF_CHILDREN | PRF_OWNED;                           // 0x34
+constexpr LPARAM kNonClientClientChildren = PRF_NONCLIENT | PRF_CLIENT | PRF_CHILDREN | PRF_OWNED;  // 0x36
+constexpr LPARAM kEverything =
+    PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN | PRF_OWNED;  // 0x3E
 
 bool is_any(const TObject* obj, std::initializer_list<const char*> names) {
   for (const char* name : names) {
@@ -43,7 +44,8 @@ bool is_any(const TObject* obj, std::initializer_list<const char*> names) {
 }
 
 Strategy strategy_of(const TControl* control) {
-  if (PrnFormInheritsFrom(control, "TWinControl") != 0 && dynamic_cast<const TWinControl*>(control) != nullptr) {
+  if (PrnFormInheritsFrom(control, "TWinControl") != 0 &&
+      dynamic_cast<const TWinControl*>(control) != nullptr) {
     if (is_any(control, {"TCheckListBox"})) return Strategy::CheckListBox;
     if (is_any(control, {"TDBLookupListBox"})) return Strategy::LookupListBox;
     if (is_any(control, {"TCustomRichEdit"})) return Strategy::RichEdit;
@@ -162,9 +164,14 @@ void paint_lookup_list_box(TControl* control, HDC dc, RECT r) {
 void paint_static_text(TControl* control, HDC dc, RECT r) {
   FillRect(dc, &r, brush_of(control));
   switch (ord_prop(control, "BorderStyle", 0)) {
-    case 1: DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_MONO); break;  // single
-    case 2: DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT); break;            // sunken
-    default: break;
+    case 1:
+      DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_MONO);
+      break;  // single
+    case 2:
+      DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+      break;  // sunken
+    default:
+      break;
   }
   InflateRect(&r, -1, -1);
   IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
@@ -175,7 +182,9 @@ void paint_static_text(TControl* control, HDC dc, RECT r) {
 void paint_tool_window(TControl* control, HDC dc, RECT r) {
   static constexpr UINT kInner[] = {0, BDR_RAISEDINNER, BDR_SUNKENINNER};
   static constexpr UINT kOuter[] = {0, BDR_RAISEDOUTER, BDR_SUNKENOUTER};
-  auto pick = [](const UINT (&table)[3], std::int64_t index) { return index >= 0 && index < 3 ? table[index] : 0u; };
+  auto pick = [](const UINT(&table)[3], std::int64_t index) {
+    return index >= 0 && index < 3 ? table[index] : 0u;
+  };
   // Defaults of a tool bar that publishes none of these: a top edge, raised inside, lowered outside, 3-D.
   const std::int64_t borders = ord_prop(control, "EdgeBorders", 0x2);
   const std::int64_t inner = ord_prop(control, "EdgeInner", 1);
@@ -186,7 +195,8 @@ void paint_tool_window(TControl* control, HDC dc, RECT r) {
   DrawEdge(dc, &r, pick(kInner, inner) | pick(kOuter, outer),
            static_cast<UINT>(borders & 0xFF) | (ctl3d ? 0 : BF_MONO) | BF_ADJUST);
   MoveWindowOrg(dc, r.left, r.top);
-  deliver(control, WM_PRINT, dc, PrnFormInheritsFrom(control, "TToolBar") != 0 ? kClientChildren : kEverything);
+  deliver(control, WM_PRINT, dc,
+          PrnFormInheritsFrom(control, "TToolBar") != 0 ? kClientChildren : kEverything);
 }
 
 void paint_tabs(TControl* control, HDC dc) {
@@ -278,7 +288,8 @@ void paint_hot_key(TControl* control, HDC dc) {
   auto font_handle = reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0));
   if (font_handle != nullptr) GetObjectW(font_handle, sizeof(LOGFONTW), &lf);
   const auto hot_key = static_cast<UINT>(SendMessageW(window, HKM_GETHOTKEY, 0, 0));
-  const std::u16string text = PrnFormHotKeyText(static_cast<BYTE>(hot_key & 0xFF), static_cast<BYTE>(hot_key >> 8 & 0xFF));
+  const std::u16string text =
+      PrnFormHotKeyText(static_cast<BYTE>(hot_key & 0xFF), static_cast<BYTE>(hot_key >> 8 & 0xFF));
 
   // The font goes before the saved state is restored: it is selected only within this scope.
   Owned<HFONT> font(CreateFontIndirectW(&lf));
@@ -331,10 +342,18 @@ void PrnFormEnterInterior(HDC DC, const TRect& R) {
 void PrnFormPaintControl(TControl* Control, HDC DC) {
   RECT r{0, 0, Control->Width(), Control->Height()};
   switch (strategy_of(Control)) {
-    case Strategy::CheckListBox: paint_check_list_box(Control, DC, r); return;
-    case Strategy::LookupListBox: paint_lookup_list_box(Control, DC, r); return;
-    case Strategy::RichEdit: paint_rich_edit(Control, DC); return;
-    case Strategy::PrintAll: deliver(Control, WM_PRINT, DC, kEverything); return;
+    case Strategy::CheckListBox:
+      paint_check_list_box(Control, DC, r);
+      return;
+    case Strategy::LookupListBox:
+      paint_lookup_list_box(Control, DC, r);
+      return;
+    case Strategy::RichEdit:
+      paint_rich_edit(Control, DC);
+      return;
+    case Strategy::PrintAll:
+      deliver(Control, WM_PRINT, DC, kEverything);
+      return;
     case Strategy::Grid:
       deliver(Control, WM_ERASEBKGND, DC);
       deliver(Control, WM_PAINT, DC);
@@ -352,10 +371,18 @@ void PrnFormPaintControl(TControl* Control, HDC DC) {
       deliver(Control, WM_PRINT, DC, kClientChildren);
       return;
     }
-    case Strategy::StaticText: paint_static_text(Control, DC, r); return;
-    case Strategy::ToolWindow: paint_tool_window(Control, DC, r); return;
-    case Strategy::Tabs: paint_tabs(Control, DC); return;
-    case Strategy::HotKey: paint_hot_key(Control, DC); return;
+    case Strategy::StaticText:
+      paint_static_text(Control, DC, r);
+      return;
+    case Strategy::ToolWindow:
+      paint_tool_window(Control, DC, r);
+      return;
+    case Strategy::Tabs:
+      paint_tabs(Control, DC);
+      return;
+    case Strategy::HotKey:
+      paint_hot_key(Control, DC);
+      return;
     case Strategy::OtherWindowed:
       edge_and_interior(Control, DC, r);
       deliver(Control, WM_ERASEBKGND, DC);

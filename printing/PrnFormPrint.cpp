@@ -157,14 +157,16 @@ BOOL print(TCustomForm* form, HDC dc, std::int32_t x, std::int32_t y, std::int32
 
 }  // namespace
 
-BOOL PrnFormPrint(TCustomForm* Form, HDC DC, std::int32_t X, std::int32_t Y, std::int32_t Width, std::int32_t Height,
-                  const TRect& ClipRect, TPrnProgressFn Callback, void* UserData, TPrnFormPaintFn FormPaintFn,
-                  TPrnControlPaintFn ControlPaintFn, const TPrnFormOptions* Options) {
+BOOL PrnFormPrint(TCustomForm* Form, HDC DC, std::int32_t X, std::int32_t Y, std::int32_t Width,
+                  std::int32_t Height, const TRect& ClipRect, TPrnProgressFn Callback, void* UserData,
+                  TPrnFormPaintFn FormPaintFn, TPrnControlPaintFn ControlPaintFn,
+                  const TPrnFormOptions* Options) {
   if (Form == nullptr) return 0;
   // Faults inside a band are the band callback's; one anywhere else (measuring the form, the dialog)
   // fails the print with everything released.
   try {
-    return print(Form, DC, X, Y, Width, Height, ClipRect, Callback, UserData, FormPaintFn, ControlPaintFn, Options);
+    return print(Form, DC, X, Y, Width, Height, ClipRect, Callback, UserData, FormPaintFn, ControlPaintFn,
+                 Options);
   } catch (...) {
     return 0;
   }
@@ -181,7 +183,8 @@ BOOL PrnFormProgressFn(std::int32_t TileNumber, std::int32_t TileCount, void* Jo
     const auto count = static_cast<std::uint32_t>(TileCount);
     const std::uint64_t percent = count == 0 ? 0 : std::uint64_t{number} * 100 / count;
     const std::string digits = std::to_string(percent);
-    PrnSetAbortDialogText(job->OwnDialog, u"Printing - " + std::u16string(digits.begin(), digits.end()) + u"%");
+    PrnSetAbortDialogText(job->OwnDialog,
+                          u"Printing - " + std::u16string(digits.begin(), digits.end()) + u"%");
     go_on = PrnAbortDialogAborted(job->OwnDialog) == 0;
   }
   if (job->Callback != nullptr) {

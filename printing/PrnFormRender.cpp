@@ -98,7 +98,8 @@ void PrnFormRenderControl(TControl* Control, HDC DC, std::int32_t X, std::int32_
   flush(Job);
 }
 
-void PrnFormRenderScrollBox(TControl* Control, HDC DC, std::int32_t X, std::int32_t Y, const TPrnFormJob& Job) {
+void PrnFormRenderScrollBox(TControl* Control, HDC DC, std::int32_t X, std::int32_t Y,
+                            const TPrnFormJob& Job) {
   TWinControl* w = windowed(Control);
   if (w == nullptr) {
     PrnFormRenderControl(Control, DC, X, Y, Job);

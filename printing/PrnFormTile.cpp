@@ -34,7 +34,9 @@ bool progress_says_go_on(const TPrnTileInfo& info, const TPrnFormJob& job) {
   return job.Progress(info.TileNumber, info.TileCount, job.ProgressData) != 0;
 }
 
-std::int32_t saturate(std::int64_t v) { return static_cast<std::int32_t>(std::clamp(v, kInt32Min, kInt32Max)); }
+std::int32_t saturate(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp(v, kInt32Min, kInt32Max));
+}
 
 /// The band's memory DC with its 24-bit DIB section selected; released on every path, and explicitly
 /// before the band's output.
@@ -141,12 +143,14 @@ bool output_band(TPrnFormJob& job, const TPrnTileInfo& info, const BandAxis& ax,
 
   bool ok = true;
   if (job.DdbActive == 0) {
-    const int lines = StretchDIBits(job.DC, static_cast<int>(x), static_cast<int>(y), static_cast<int>(w),
-                                    static_cast<int>(h), 0, 0, w2, h2, pixels, header, DIB_RGB_COLORS, SRCCOPY);
+    const int lines =
+        StretchDIBits(job.DC, static_cast<int>(x), static_cast<int>(y), static_cast<int>(w),
+                      static_cast<int>(h), 0, 0, w2, h2, pixels, header, DIB_RGB_COLORS, SRCCOPY);
     if (lines != h2) {
       job.DdbActive = -1;
       // Names the call the fallback will really make.
-      show_error(use_bitblt ? "StretchDIBits failed! Trying BitBlt" : "StretchDIBits failed! Trying StretchBlt");
+      show_error(use_bitblt ? "StretchDIBits failed! Trying BitBlt"
+                            : "StretchDIBits failed! Trying StretchBlt");
     }
   }
   if (job.DdbActive != 0) {
@@ -156,9 +160,10 @@ bool output_band(TPrnFormJob& job, const TPrnTileInfo& info, const BandAxis& ax,
     // A memory DC or bitmap that cannot be made counts as a failed blit.
     BOOL drawn = 0;
     if (old != nullptr) {
-      drawn = use_bitblt ? BitBlt(job.DC, static_cast<int>(x), static_cast<int>(y), w2, h2, memory, 0, 0, SRCCOPY)
-                         : StretchBlt(job.DC, static_cast<int>(x), static_cast<int>(y), static_cast<int>(w),
-                                      static_cast<int>(h), memory, 0, 0, w2, h2, SRCCOPY);
+      drawn = use_bitblt
+                  ? BitBlt(job.DC, static_cast<int>(x), static_cast<int>(y), w2, h2, memory, 0, 0, SRCCOPY)
+                  : StretchBlt(job.DC, static_cast<int>(x), static_cast<int>(y), static_cast<int>(w),
+                               static_cast<int>(h), memory, 0, 0, w2, h2, SRCCOPY);
     }
     if (drawn == 0) {
       show_error(use_bitblt ? "BitBlt failed" : "StretchBlt failed");
@@ -184,8 +189,8 @@ BOOL run_band(const TPrnTileInfo& info, TPrnFormJob& job, bool& band_ok) {
   BandAxis ax;
   BandAxis ay;
   if (!plan_axis(std::int64_t{info.TileRect.Left} - job.DestRect.Left,
-                 std::int64_t{info.TileRect.Right} - job.DestRect.Left, job.DestWidth, job.FormWidth, rx, win_stretch,
-                 ax) ||
+                 std::int64_t{info.TileRect.Right} - job.DestRect.Left, job.DestWidth, job.FormWidth, rx,
+                 win_stretch, ax) ||
       !plan_axis(std::int64_t{info.TileRect.Top} - job.DestRect.Top,
                  std::int64_t{info.TileRect.Bottom} - job.DestRect.Top, job.DestHeight, job.FormHeight, ry,
                  win_stretch, ay)) {

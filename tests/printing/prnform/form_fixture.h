@@ -21,7 +21,8 @@ namespace prnform_test {
 inline const bool kCountersRegistered = [] {
   prn::testing::register_leak_counter("GDI objects", [] { return gdi::testing::live_objects_total(); });
   prn::testing::register_leak_counter("windows", [] {
-    return user::testing::live_windows() - (Application->HandleAllocated() && IsWindow(Application->Handle()) ? 1 : 0);
+    return user::testing::live_windows() -
+           (Application->HandleAllocated() && IsWindow(Application->Handle()) ? 1 : 0);
   });
   return true;
 }();
@@ -92,8 +93,8 @@ class TGradientPanel : public TCustomControl {
 };
 inline VCL_DEFINE_CLASS(TGradientPanel, TCustomControl)
 
-/// The form's OnPaint handler: two rectangles in the form's own colours.
-struct FormPainter {
+    /// The form's OnPaint handler: two rectangles in the form's own colours.
+    struct FormPainter {
   TCustomForm* form = nullptr;
   int calls = 0;
   bool raise = false;

@@ -77,15 +77,20 @@ TEST_F(FormPrinterTest, GeometryAndArgumentsDecideBeforeAnythingIsPrinted) {
   page.begin();
   Progress p;
   const std::size_t blocks = kernel::testing::global_alloc_calls();
-  EXPECT_EQ(PrnFormPrint(nullptr, page.dc(), 0, 0, 10, 10, kEverywhere, record_progress, &p, {}, {}, nullptr), 0);
-  EXPECT_EQ(PrnFormPrint(small.form, page.dc(), 0, 0, 0, 10, kEverywhere, record_progress, &p, {}, {}, nullptr), -1);
-  EXPECT_EQ(PrnFormPrint(small.form, page.dc(), 0, 0, 10, -5, kEverywhere, record_progress, &p, {}, {}, nullptr), -1);
-  EXPECT_EQ(PrnFormPrint(small.form, page.dc(), 0, 0, 10, 10, TRect(10, 0, 20, 10), record_progress, &p, {}, {},
-                         nullptr),
+  EXPECT_EQ(PrnFormPrint(nullptr, page.dc(), 0, 0, 10, 10, kEverywhere, record_progress, &p, {}, {}, nullptr),
+            0);
+  EXPECT_EQ(
+      PrnFormPrint(small.form, page.dc(), 0, 0, 0, 10, kEverywhere, record_progress, &p, {}, {}, nullptr),
+      -1);
+  EXPECT_EQ(
+      PrnFormPrint(small.form, page.dc(), 0, 0, 10, -5, kEverywhere, record_progress, &p, {}, {}, nullptr),
+      -1);
+  EXPECT_EQ(PrnFormPrint(small.form, page.dc(), 0, 0, 10, 10, TRect(10, 0, 20, 10), record_progress, &p, {},
+                         {}, nullptr),
             -1);  // the clip misses the destination
   // A destination whose far edge lies beyond the 32-bit range cannot be drawn to.
-  EXPECT_EQ(PrnFormPrint(small.form, page.dc(), 2147483000, 0, 1000, 10, kEverywhere, record_progress, &p, {}, {},
-                         nullptr),
+  EXPECT_EQ(PrnFormPrint(small.form, page.dc(), 2147483000, 0, 1000, 10, kEverywhere, record_progress, &p, {},
+                         {}, nullptr),
             0);
   EXPECT_TRUE(p.calls.empty());
   EXPECT_EQ(kernel::testing::global_alloc_calls(), blocks);
@@ -153,7 +158,9 @@ TEST_F(FormPrinterTest, RefusedStretchDIBitsFallsBackOnceWithOneMessage) {
     user::clear_shown_message_boxes();
     PageCapture page(120, 60, false, "NoStretchDIB");
     page.begin();
-    EXPECT_EQ(PrnFormPrint(small.form, page.dc(), 0, 0, 120, 60, kEverywhere, nullptr, nullptr, {}, {}, nullptr), -1);
+    EXPECT_EQ(
+        PrnFormPrint(small.form, page.dc(), 0, 0, 120, 60, kEverywhere, nullptr, nullptr, {}, {}, nullptr),
+        -1);
     const print::Raster raster = page.end();
     EXPECT_EQ(message_texts(), std::vector<std::string>{c.message});
     EXPECT_EQ(user::shown_message_boxes().front().owner, owner);
@@ -168,7 +175,9 @@ TEST_F(FormPrinterTest, UseDdbSkipsStretchDIBitsAndAFailedBlitStopsThePrint) {
   {
     PageCapture page(120, 60, false);
     page.begin();
-    EXPECT_EQ(PrnFormPrint(small.form, page.dc(), 0, 0, 120, 60, kEverywhere, nullptr, nullptr, {}, {}, nullptr), -1);
+    EXPECT_EQ(
+        PrnFormPrint(small.form, page.dc(), 0, 0, 120, 60, kEverywhere, nullptr, nullptr, {}, {}, nullptr),
+        -1);
     page.end();
     EXPECT_EQ(placements(page, gdi::PlacementVia::StretchDIBits), 0u);
     EXPECT_EQ(placements(page, gdi::PlacementVia::BitBlt), 6u);
@@ -179,9 +188,12 @@ TEST_F(FormPrinterTest, UseDdbSkipsStretchDIBitsAndAFailedBlitStopsThePrint) {
     user::clear_shown_message_boxes();
     PageCapture page(120, 60, false, "NoDDB");
     page.begin();
-    EXPECT_EQ(PrnFormPrint(small.form, page.dc(), 0, 0, 120, 60, kEverywhere, nullptr, nullptr, {}, {}, nullptr), 0);
+    EXPECT_EQ(
+        PrnFormPrint(small.form, page.dc(), 0, 0, 120, 60, kEverywhere, nullptr, nullptr, {}, {}, nullptr),
+        0);
     page.end();
-    EXPECT_EQ(message_texts(), std::vector<std::string>{win_stretch != 0 ? "StretchBlt failed" : "BitBlt failed"});
+    EXPECT_EQ(message_texts(),
+              std::vector<std::string>{win_stretch != 0 ? "StretchBlt failed" : "BitBlt failed"});
     EXPECT_EQ(page.ops().size(), 1u);  // the walk stopped after the first band
   }
 }
@@ -191,8 +203,8 @@ TEST_F(FormPrinterTest, FaultsInABandLeaveItUnprintedAndThePrintGoesOn) {
   sample.painter.raise = true;
   PageCapture page(sample.width(), sample.height(), false);
   page.begin();
-  EXPECT_EQ(PrnFormPrint(sample.form(), page.dc(), 0, 0, sample.width(), sample.height(), kEverywhere, nullptr,
-                         nullptr, {}, {}, nullptr),
+  EXPECT_EQ(PrnFormPrint(sample.form(), page.dc(), 0, 0, sample.width(), sample.height(), kEverywhere,
+                         nullptr, nullptr, {}, {}, nullptr),
             -1);
   page.end();
   EXPECT_EQ(sample.painter.calls, 12);
@@ -224,7 +236,8 @@ TEST_F(FormPrinterTest, WholeFormHookRunsBeforeOnPaintOnlyWhenThereIsOne) {
   auto print = [&](TCustomForm* form) {
     PageCapture page(60, 40, false);  // 4 bands
     page.begin();
-    EXPECT_EQ(PrnFormPrint(form, page.dc(), 0, 0, 60, 40, kEverywhere, nullptr, nullptr, hook, {}, nullptr), -1);
+    EXPECT_EQ(PrnFormPrint(form, page.dc(), 0, 0, 60, 40, kEverywhere, nullptr, nullptr, hook, {}, nullptr),
+              -1);
     page.end();
   };
   print(sample.form());  // OnPaint assigned, hook answers "not painted": both run
@@ -252,8 +265,8 @@ TEST_F(FormPrinterTest, ControlHookReplacesThePainterButChildrenAreStillRendered
   Hooks hooks;
   PageCapture page(sample.width(), sample.height());
   page.begin();
-  EXPECT_EQ(PrnFormPrint(sample.form(), page.dc(), 0, 0, sample.width(), sample.height(), kEverywhere, nullptr,
-                         nullptr, {}, MakePrnControlPaintFn<&Hooks::paint_control>(&hooks), nullptr),
+  EXPECT_EQ(PrnFormPrint(sample.form(), page.dc(), 0, 0, sample.width(), sample.height(), kEverywhere,
+                         nullptr, nullptr, {}, MakePrnControlPaintFn<&Hooks::paint_control>(&hooks), nullptr),
             -1);
   page.end();
   // One band: the label (non-windowed) first, then the button, the panel and the panel's button; the
@@ -269,7 +282,9 @@ TEST_F(FormPrinterTest, SleepsAfterEveryBandOnlyWhenAsked) {
     kernel::testing::ScopedSleepRecorder sleeps;
     PageCapture page(120, 60, false);
     page.begin();
-    EXPECT_EQ(PrnFormPrint(small.form, page.dc(), 0, 0, 120, 60, kEverywhere, nullptr, nullptr, {}, {}, nullptr), -1);
+    EXPECT_EQ(
+        PrnFormPrint(small.form, page.dc(), 0, 0, 120, 60, kEverywhere, nullptr, nullptr, {}, {}, nullptr),
+        -1);
     page.end();
     EXPECT_EQ(sleeps.calls(), ms < 0 ? std::vector<DWORD>{} : std::vector<DWORD>(6, static_cast<DWORD>(ms)));
   }
@@ -282,8 +297,8 @@ TEST_F(FormPrinterTest, NoGdiFlushMeansNone) {
     page.begin();
     const TPrnFormOptions options{16, 0, no_flush, 0};
     const std::size_t before = gdi::testing::gdi_flush_count();
-    EXPECT_EQ(PrnFormPrint(sample.form(), page.dc(), 0, 0, sample.width(), sample.height(), kEverywhere, nullptr,
-                           nullptr, {}, {}, &options),
+    EXPECT_EQ(PrnFormPrint(sample.form(), page.dc(), 0, 0, sample.width(), sample.height(), kEverywhere,
+                           nullptr, nullptr, {}, {}, &options),
               -1);
     page.end();
     const std::size_t flushes = gdi::testing::gdi_flush_count() - before;
@@ -302,8 +317,8 @@ TEST_F(FormPrinterTest, EveryAllocationFailureGivesFalseAndLeavesNothing) {
     PageCapture page(sample.width(), sample.height(), false);
     page.begin();
     kernel::testing::ScopedAllocFailure failure(n);
-    EXPECT_EQ(PrnFormPrint(sample.form(), page.dc(), 0, 0, sample.width(), sample.height(), kEverywhere, nullptr,
-                           nullptr, {}, {}, nullptr),
+    EXPECT_EQ(PrnFormPrint(sample.form(), page.dc(), 0, 0, sample.width(), sample.height(), kEverywhere,
+                           nullptr, nullptr, {}, {}, nullptr),
               0)
         << n;
     EXPECT_TRUE(failure.happened());
@@ -319,10 +334,12 @@ TEST_F(FormPrinterTest, OwnDialogShowsPercentDisablesTheFormAndCancels) {
     PageCapture page(120, 33, false);  // 3 bands
     page.begin();
     Progress p;
-    EXPECT_EQ(PrnFormPrint(small.form, page.dc(), 0, 0, 120, 33, kEverywhere, record_progress, &p, {}, {}, &options),
+    EXPECT_EQ(PrnFormPrint(small.form, page.dc(), 0, 0, 120, 33, kEverywhere, record_progress, &p, {}, {},
+                           &options),
               -1);
     page.end();
-    EXPECT_EQ(p.dialog_texts, (std::vector<std::u16string>{u"Printing - 33%", u"Printing - 66%", u"Printing - 100%"}));
+    EXPECT_EQ(p.dialog_texts,
+              (std::vector<std::u16string>{u"Printing - 33%", u"Printing - 66%", u"Printing - 100%"}));
     EXPECT_NE(IsWindowEnabled(window), 0);
     EXPECT_EQ(PrnFormSettings.MessageOwner, nullptr);
   }
@@ -331,7 +348,9 @@ TEST_F(FormPrinterTest, OwnDialogShowsPercentDisablesTheFormAndCancels) {
     EnableWindow(window, FALSE);
     PageCapture page(120, 33, false);
     page.begin();
-    EXPECT_EQ(PrnFormPrint(small.form, page.dc(), 0, 0, 120, 33, kEverywhere, nullptr, nullptr, {}, {}, &options), -1);
+    EXPECT_EQ(
+        PrnFormPrint(small.form, page.dc(), 0, 0, 120, 33, kEverywhere, nullptr, nullptr, {}, {}, &options),
+        -1);
     page.end();
     EXPECT_EQ(IsWindowEnabled(window), 0);
     EnableWindow(window, TRUE);
@@ -357,8 +376,9 @@ TEST_F(FormPrinterTest, OwnDialogShowsPercentDisablesTheFormAndCancels) {
       PageCapture page(120, 33, false);
       page.begin();
       Progress p;
-      EXPECT_EQ(PrnFormPrint(plain, page.dc(), 0, 0, 120, 33, kEverywhere, with_callback ? record_progress : nullptr,
-                             &p, MakePrnFormPaintFn<&Canceller::click>(&canceller), {}, &options),
+      EXPECT_EQ(PrnFormPrint(plain, page.dc(), 0, 0, 120, 33, kEverywhere,
+                             with_callback ? record_progress : nullptr, &p,
+                             MakePrnFormPaintFn<&Canceller::click>(&canceller), {}, &options),
                 with_callback ? -1 : 0);
       page.end();
       EXPECT_EQ(page.ops().size(), with_callback ? 3u : 0u);

@@ -45,11 +45,13 @@ struct Nested {
 };
 
 void record(TControl* control, const TMessage& m) {
-  if (g_recorder == nullptr || g_depth > 0 || (m.Msg != WM_PAINT && m.Msg != WM_ERASEBKGND && m.Msg != WM_PRINT)) {
+  if (g_recorder == nullptr || g_depth > 0 ||
+      (m.Msg != WM_PAINT && m.Msg != WM_ERASEBKGND && m.Msg != WM_PRINT)) {
     return;
   }
   auto dc = reinterpret_cast<HDC>(m.WParam);
-  Delivery d{m.Msg, m.LParam, dc == g_recorder->target, {}, {}, control->ControlState().Contains(csPaintCopy)};
+  Delivery d{m.Msg, m.LParam, dc == g_recorder->target,
+             {},    {},       control->ControlState().Contains(csPaintCopy)};
   GetWindowOrgEx(dc, &d.origin);
   GetClipBox(dc, &d.clip);
   g_recorder->log.emplace_back(control, d);
@@ -77,7 +79,7 @@ class TRecordingWinControl : public TCustomControl {
 };
 inline VCL_DEFINE_CLASS(TRecordingWinControl, TCustomControl)
 
-class TRecordingGraphic : public TGraphicControl {
+    class TRecordingGraphic : public TGraphicControl {
   VCL_DECLARE_CLASS(TRecordingGraphic)
  public:
   explicit TRecordingGraphic(TComponent* AOwner) : TGraphicControl(AOwner) {}
@@ -88,28 +90,23 @@ class TRecordingGraphic : public TGraphicControl {
   }
 };
 inline VCL_DEFINE_CLASS(TRecordingGraphic, TGraphicControl)
-
 // Classes that exist only by name, as the painter knows them.
-#define FAKE_CONTROL(Name, Base)    \
-  class Name : public Base {        \
-    VCL_DECLARE_CLASS(Name)         \
-   public:                          \
-    using Base::Base;               \
-  };                                \
+#define FAKE_CONTROL(Name, Base) \
+  class Name : public Base {     \
+    VCL_DECLARE_CLASS(Name)      \
+   public:                       \
+    using Base::Base;            \
+  };                             \
   inline VCL_DEFINE_CLASS(Name, Base)
 
-FAKE_CONTROL(TCustomListBox, TRecordingWinControl)
-FAKE_CONTROL(TCheckListBox, TCustomListBox)
-FAKE_CONTROL(TDBLookupListBox, TRecordingWinControl)
-FAKE_CONTROL(TCustomGrid, TRecordingWinControl)
-FAKE_CONTROL(TSpinEdit, TRecordingWinControl)
-FAKE_CONTROL(TTabControl, TRecordingWinControl)
-FAKE_CONTROL(TCoolBar, TRecordingWinControl)
-FAKE_CONTROL(TScrollBox, TRecordingWinControl)
-FAKE_CONTROL(TSpeedButton, TRecordingGraphic)
+    FAKE_CONTROL(TCustomListBox, TRecordingWinControl) FAKE_CONTROL(TCheckListBox, TCustomListBox)
+        FAKE_CONTROL(TDBLookupListBox, TRecordingWinControl) FAKE_CONTROL(TCustomGrid, TRecordingWinControl)
+            FAKE_CONTROL(TSpinEdit, TRecordingWinControl) FAKE_CONTROL(TTabControl, TRecordingWinControl)
+                FAKE_CONTROL(TCoolBar, TRecordingWinControl) FAKE_CONTROL(TScrollBox, TRecordingWinControl)
+                    FAKE_CONTROL(TSpeedButton, TRecordingGraphic)
 
-/// A static text publishing its border style (none, single, sunken).
-class TCustomStaticText : public TRecordingWinControl {
+    /// A static text publishing its border style (none, single, sunken).
+    class TCustomStaticText : public TRecordingWinControl {
   VCL_DECLARE_CLASS(TCustomStaticText)
  public:
   using TRecordingWinControl::TRecordingWinControl;
@@ -123,8 +120,8 @@ inline const TPropInfo kStaticTextProps[] = {
     IntProp<&TCustomStaticText::BorderStyle, &TCustomStaticText::SetBorderStyle>("BorderStyle")};
 inline VCL_DEFINE_CLASS(TCustomStaticText, TRecordingWinControl, VCL_TABLE(Props, kStaticTextProps))
 
-/// A tool bar publishing its edges.
-class TToolBar : public TRecordingWinControl {
+    /// A tool bar publishing its edges.
+    class TToolBar : public TRecordingWinControl {
   VCL_DECLARE_CLASS(TToolBar)
  public:
   using TRecordingWinControl::TRecordingWinControl;
@@ -151,9 +148,9 @@ inline const TPropInfo kToolBarProps[] = {
 };
 inline VCL_DEFINE_CLASS(TToolBar, TRecordingWinControl, VCL_TABLE(Props, kToolBarProps))
 
-/// A rich edit answering the edit messages from a fixed layout: lines of 10 characters, 16 pixels apart,
-/// in a formatting rectangle (2, 3, 102, 53); each EM_FORMATRANGE renders 15 characters.
-class TCustomRichEdit : public TRecordingWinControl {
+    /// A rich edit answering the edit messages from a fixed layout: lines of 10 characters, 16 pixels apart,
+    /// in a formatting rectangle (2, 3, 102, 53); each EM_FORMATRANGE renders 15 characters.
+    class TCustomRichEdit : public TRecordingWinControl {
   VCL_DECLARE_CLASS(TCustomRichEdit)
  public:
   using TRecordingWinControl::TRecordingWinControl;
@@ -166,9 +163,15 @@ class TCustomRichEdit : public TRecordingWinControl {
   void Dispatch(TMessage& m) override {
     using namespace prn_form;
     switch (m.Msg) {
-      case EM_GETRECT: *reinterpret_cast<RECT*>(m.LParam) = RECT{2, 3, 102, 53}; return;
-      case EM_LINEINDEX: m.Result = static_cast<LPARAM>(m.WParam) < lines ? static_cast<LRESULT>(m.WParam) * 10 : -1; return;
-      case EM_POSFROMCHAR: *reinterpret_cast<POINT*>(m.WParam) = POINT{2, 3 + static_cast<LONG>(m.LParam / 10) * 16}; return;
+      case EM_GETRECT:
+        *reinterpret_cast<RECT*>(m.LParam) = RECT{2, 3, 102, 53};
+        return;
+      case EM_LINEINDEX:
+        m.Result = static_cast<LPARAM>(m.WParam) < lines ? static_cast<LRESULT>(m.WParam) * 10 : -1;
+        return;
+      case EM_POSFROMCHAR:
+        *reinterpret_cast<POINT*>(m.WParam) = POINT{2, 3 + static_cast<LONG>(m.LParam / 10) * 16};
+        return;
       case EM_FORMATRANGE:
         if (m.WParam == 0) {
           ++releases;
@@ -181,7 +184,8 @@ class TCustomRichEdit : public TRecordingWinControl {
           m.Result = std::min(r.chrg.cpMin + 15, end);
         }
         return;
-      default: TRecordingWinControl::Dispatch(m);
+      default:
+        TRecordingWinControl::Dispatch(m);
     }
   }
 
@@ -243,8 +247,14 @@ TEST(FormClassTest, NamesMatchExactlyAlongTheClassChain) {
   struct Case {
     const char* name;
     BOOL result;
-  } cases[] = {{"TCheckListBox", -1}, {"TCustomListBox", -1}, {"TWinControl", -1}, {"TObject", -1},
-               {"tchecklistbox", 0},  {"TCheckList", 0},     {"StdCtrls.TCustomListBox", 0}, {"", 0}};
+  } cases[] = {{"TCheckListBox", -1},
+               {"TCustomListBox", -1},
+               {"TWinControl", -1},
+               {"TObject", -1},
+               {"tchecklistbox", 0},
+               {"TCheckList", 0},
+               {"StdCtrls.TCustomListBox", 0},
+               {"", 0}};
   for (const Case& c : cases) EXPECT_EQ(PrnFormInheritsFrom(box.get(), c.name), c.result) << c.name;
   EXPECT_EQ(PrnFormInheritsFrom(box.get(), std::u16string(u"TCustomListBox")), -1);
   EXPECT_EQ(PrnFormInheritsFrom(nullptr, "TObject"), 0);
@@ -258,10 +268,12 @@ TEST_F(PainterTest, EachClassGetsItsStrategy) {
   EXPECT_EQ(left_origin.x, 0);
 
   other->extra_style = WS_BORDER;  // a mono one-pixel border; children go inside it
-  EXPECT_EQ(paint(other.get()), (std::vector<Delivery>{D(WM_ERASEBKGND, 0, true, in1), D(WM_PAINT, 0, true, in1)}));
+  EXPECT_EQ(paint(other.get()),
+            (std::vector<Delivery>{D(WM_ERASEBKGND, 0, true, in1), D(WM_PAINT, 0, true, in1)}));
   EXPECT_EQ(TRect(left_clip), TRect(0, 0, 38, 28));
   other->extra_ex_style = WS_EX_CLIENTEDGE;  // the client edge wins
-  EXPECT_EQ(paint(other.get()), (std::vector<Delivery>{D(WM_ERASEBKGND, 0, true, in2), D(WM_PAINT, 0, true, in2)}));
+  EXPECT_EQ(paint(other.get()),
+            (std::vector<Delivery>{D(WM_ERASEBKGND, 0, true, in2), D(WM_PAINT, 0, true, in2)}));
   EXPECT_EQ(TRect(left_clip), TRect(0, 0, 36, 26));
 
   EXPECT_EQ(paint(make<fake::TCustomListBox>().get()), (std::vector<Delivery>{D(WM_PRINT, 0x3E)}));
@@ -278,7 +290,8 @@ TEST_F(PainterTest, EachClassGetsItsStrategy) {
   EXPECT_EQ(paint(make<fake::TCoolBar>().get()), (std::vector<Delivery>{D(WM_PRINT, 0x3E, true, {0, -2})}));
   EXPECT_EQ(paint(make<fake::TSpeedButton>().get()),
             (std::vector<Delivery>{D(WM_ERASEBKGND, 0, false), D(WM_PAINT, 0, false)}));
-  EXPECT_EQ(paint(make<fake::TRecordingGraphic>().get()), (std::vector<Delivery>{D(WM_ERASEBKGND), D(WM_PAINT)}));
+  EXPECT_EQ(paint(make<fake::TRecordingGraphic>().get()),
+            (std::vector<Delivery>{D(WM_ERASEBKGND), D(WM_PAINT)}));
 
   // A static text paints 1 pixel inside its bounds whatever its border.
   auto text = make<fake::TCustomStaticText>();
@@ -328,7 +341,7 @@ TEST_F(PainterTest, RichEditFormatsItsRangeInTwips) {
   ASSERT_FALSE(edit->ranges.empty());
   EXPECT_EQ(edit->ranges.front().rc.right, 0xFFFF);
   EXPECT_EQ(edit->ranges.front().chrg.cpMax, 40);  // line 3 starts at y = 51, line 4 at 67 > 53
-  ASSERT_EQ(edit->ranges.size(), 3u);  // 15 characters a call, up to character 40
+  ASSERT_EQ(edit->ranges.size(), 3u);              // 15 characters a call, up to character 40
   EXPECT_EQ(edit->ranges.back().chrg.cpMin, 30);
 }
 

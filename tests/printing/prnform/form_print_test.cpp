@@ -27,7 +27,8 @@ struct PrintCall {
 print::Raster print_form(TCustomForm* form, const PrintCall& c, BOOL expected = -1) {
   PageCapture page(c.page_width, c.page_height, c.banding);
   page.begin();
-  EXPECT_EQ(PrnFormPrint(form, page.dc(), c.x, c.y, c.width, c.height, c.clip, nullptr, nullptr, {}, {}, &c.options),
+  EXPECT_EQ(PrnFormPrint(form, page.dc(), c.x, c.y, c.width, c.height, c.clip, nullptr, nullptr, {}, {},
+                         &c.options),
             expected);
   return page.end();
 }
@@ -35,7 +36,8 @@ print::Raster print_form(TCustomForm* form, const PrintCall& c, BOOL expected = 
 // The form as the class library paints it into a bitmap: background, OnPaint, controls.
 std::vector<COLORREF> painted_directly(SampleForm& sample) {
   Surface surface(sample.width(), sample.height(), RGB(1, 2, 3));
-  TMessage print{WM_PRINT, reinterpret_cast<WPARAM>(surface.dc()), PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN, 0};
+  TMessage print{WM_PRINT, reinterpret_cast<WPARAM>(surface.dc()), PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN,
+                 0};
   sample.form()->Dispatch(print);
   return surface.pixels();
 }
@@ -73,8 +75,10 @@ TEST_F(FormPrinterTest, PageIsTheSameForEveryBandSize) {
     for (const auto& screen : screens) {
       gdi::testing::ScopedScreen scoped(screen[0], screen[1], 32);
       for (bool banding : {true, false}) {
-        const PrintCall c{s.width + 4, s.height + 4, 2, 2, s.width, s.height, TRect(0, 0, 10000, 10000), banding};
-        const std::vector<COLORREF> page = crop(print_form(sample.form(), c), 0, 0, s.width + 4, s.height + 4);
+        const PrintCall c{s.width + 4, s.height + 4, 2, 2, s.width, s.height, TRect(0, 0, 10000, 10000),
+                          banding};
+        const std::vector<COLORREF> page =
+            crop(print_form(sample.form(), c), 0, 0, s.width + 4, s.height + 4);
         if (reference.empty()) {
           reference = page;
           continue;
@@ -138,7 +142,9 @@ TEST_F(FormPrinterTest, BandsGoOutAtTheSmallestDepth) {
     PageCapture page(120, 90, false);
     page.begin();
     TPrnFormOptions options{16, 0, 0, c.full_color};
-    ASSERT_EQ(PrnFormPrint(form, page.dc(), 0, 0, 120, 90, TRect(0, 0, 120, 90), nullptr, nullptr, {}, {}, &options), -1);
+    ASSERT_EQ(PrnFormPrint(form, page.dc(), 0, 0, 120, 90, TRect(0, 0, 120, 90), nullptr, nullptr, {}, {},
+                           &options),
+              -1);
     const print::Raster raster = page.end();
     ASSERT_FALSE(page.ops().empty());
     for (const print::LoggedOp& op : page.ops()) {
@@ -151,5 +157,33 @@ TEST_F(FormPrinterTest, BandsGoOutAtTheSmallestDepth) {
     }
     EXPECT_EQ(raster.pixel(119, 89), RGB(10, 20, 30));
   }
+  form->Free();
+}
+
+TEST_F(FormPrinterTest, ScrolledOutPartsPrintAndTheScrollPositionDoesNotMatter) {
+  TForm* form = New<TForm>(nullptr);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 180, 130);
+  form->SetColor(static_cast<TColor>(RGB(230, 225, 200)));
+  auto* top = New<TButton>(form);
+  top->SetParent(form);
+  top->SetBounds(10, 10, 60, 22);
+  top->SetCaption(u"Top");
+  auto* below = New<prnform_test::TGradientPanel>(form);
+  below->SetParent(form);
+  below->SetBounds(10, 300, 60, 50);
+  form->VertScrollBar()->SetRange(400);
+
+  TSize full{};
+  PrnFormGetFullSize(form, full);
+  ASSERT_EQ(full.cy, 400);
+  const PrintCall c{full.cx, full.cy, 0, 0, full.cx, full.cy, TRect(0, 0, full.cx, full.cy), false};
+  const print::Raster unscrolled = print_form(form, c);
+  EXPECT_NE(unscrolled.pixel(12, 302), RGB(230, 225, 200));  // the panel far below the client area
+
+  form->VertScrollBar()->SetPosition(100);
+  ASSERT_EQ(below->Top(), 200);
+  const print::Raster scrolled = print_form(form, c);
+  EXPECT_EQ(crop(scrolled, 0, 0, full.cx, full.cy), crop(unscrolled, 0, 0, full.cx, full.cy));
   form->Free();
 }
