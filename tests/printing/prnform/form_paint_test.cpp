@@ -196,6 +196,25 @@ inline const TPropInfo kRichEditProps[] = {
     IntProp<&TCustomRichEdit::WordWrap, &TCustomRichEdit::SetWordWrap>("WordWrap")};
 inline VCL_DEFINE_CLASS(TCustomRichEdit, TRecordingWinControl, VCL_TABLE(Props, kRichEditProps))
 
+    /// A hot-key control holding Ctrl+A, with no font of its own.
+    class TCustomHotKey : public TRecordingWinControl {
+  VCL_DECLARE_CLASS(TCustomHotKey)
+ public:
+  using TRecordingWinControl::TRecordingWinControl;
+  void Dispatch(TMessage& m) override {
+    if (m.Msg == prn_form::HKM_GETHOTKEY) {
+      m.Result = prn_form::HOTKEYF_CONTROL << 8 | 'A';
+      return;
+    }
+    if (m.Msg == WM_GETFONT) {
+      m.Result = 0;
+      return;
+    }
+    TRecordingWinControl::Dispatch(m);
+  }
+};
+inline VCL_DEFINE_CLASS(TCustomHotKey, TRecordingWinControl)
+
 }  // namespace fake
 
 namespace {
@@ -450,4 +469,37 @@ TEST_F(PainterTest, RenderingMarksEachWindowedControlAndSkipsHiddenSubtrees) {
   GetWindowOrgEx(surface.dc(), &origin);
   EXPECT_EQ(origin.x, 0);
   EXPECT_EQ(origin.y, 0);
+}
+
+TEST_F(PainterTest, HotKeyDrawsItsTextBlackOrGreyedOut) {
+  TForm* form = New<TForm>(nullptr);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 200, 100);
+  form->SetColor(static_cast<TColor>(RGB(250, 240, 230)));  // unlike either system colour of the text
+  auto* key = New<fake::TCustomHotKey>(form);
+  key->SetParent(form);
+  key->SetBounds(0, 0, 120, 24);
+  for (bool enabled : {true, false}) {
+    key->SetEnabled(enabled);
+    Surface canvas(120, 24, RGB(1, 2, 3));
+    recorder.target = canvas.dc();
+    PrnFormPaintControl(key, canvas.dc());
+    EXPECT_EQ(recorder.of(key).front(), D(WM_PRINT, 0x3E));
+    int black = 0;
+    int grey = 0;
+    int grey_background = 0;
+    for (COLORREF c : canvas.pixels()) {
+      black += c == RGB(0, 0, 0) ? 1 : 0;
+      grey += c == GetSysColor(COLOR_GRAYTEXT) ? 1 : 0;
+      grey_background += c == GetSysColor(COLOR_INACTIVECAPTIONTEXT) ? 1 : 0;
+    }
+    if (enabled) {
+      EXPECT_GT(black, 10);
+    } else {
+      EXPECT_GT(grey, 10);
+      EXPECT_GT(grey_background, 10);  // drawn opaque
+    }
+    recorder.log.clear();
+  }
+  form->Free();
 }
