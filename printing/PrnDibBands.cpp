@@ -130,8 +130,16 @@ struct BandBlocks {
   }
 };
 
-void copy_pixels(const BYTE* src, BYTE* dst, const std::vector<std::int64_t>& columns, int bpp) {
+// Copies the sampled pixels of one source row into a band row. `contiguous` says that the columns
+// are consecutive (a band at the source's own size), where whole-byte pixels copy as one block.
+void copy_pixels(const BYTE* src, BYTE* dst, const std::vector<std::int64_t>& columns, int bpp,
+                 bool contiguous) {
   const std::size_t w = columns.size();
+  if (contiguous && bpp >= 8 && w != 0) {
+    const std::size_t bytes = static_cast<std::size_t>(bpp / 8);
+    std::memcpy(dst, src + static_cast<std::size_t>(columns[0]) * bytes, w * bytes);
+    return;
+  }
   switch (bpp) {
     case 1:
       for (std::size_t j = 0; j < w; ++j) {
@@ -171,6 +179,8 @@ bool build_rows(const TPrnDibJob& job, const TPrnTileInfo& info, const BandPlan&
   const TPrnDibImage& image = job.Image;
   std::vector<std::int64_t> columns(static_cast<std::size_t>(band.x.count));
   for (std::int64_t j = 0; j < band.x.count; ++j) columns[static_cast<std::size_t>(j)] = band.x.source(j);
+  // Steps between sampled columns differ by at most one, so a span of count - 1 means every step is 1.
+  const bool contiguous = band.x.count > 0 && columns.back() - columns.front() == band.x.count - 1;
 
   const std::int64_t h = band.y.count;
   std::int64_t previous = -1;
@@ -180,7 +190,7 @@ bool build_rows(const TPrnDibJob& job, const TPrnTileInfo& info, const BandPlan&
     if (row == previous) {
       std::memcpy(dst, dst + band.stride, static_cast<std::size_t>(band.stride));  // band row i - 1
     } else {
-      copy_pixels(image.FirstRow + row * image.RowStep, dst, columns, image.Header->biBitCount);
+      copy_pixels(image.FirstRow + row * image.RowStep, dst, columns, image.Header->biBitCount, contiguous);
       previous = row;
     }
     if (i % kProgressRowInterval == 0 && !report_progress(job, info)) return false;
