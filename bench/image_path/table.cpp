@@ -84,8 +84,9 @@ std::string format_table(const std::vector<Measurement>& rows, const std::vector
     Case both = m.c;
     std::string label = both.label();
     label.erase(label.find(sizes[0].label), std::string(sizes[0].label).size() + 1);
-    out += printf_string("  %-42s %6s + %4s raster >= %6s MiB  %s\n", label.c_str(), mib(m.peak_kb).c_str(),
-                         mib(raster_kb).c_str(), mib(large->peak_kb).c_str(), met ? "met" : "MISSED");
+    out += printf_string("  %-42s 1.58x %4s MiB <= 0.79x %4s + raster %4s  %s\n", label.c_str(),
+                         mib(large->peak_kb).c_str(), mib(m.peak_kb).c_str(), mib(raster_kb).c_str(),
+                         met ? "met" : "MISSED");
   }
 
   if (!skipped.empty()) {

@@ -1,5 +1,5 @@
-// Replays a fuzz harness over its committed inputs (seeds and past findings) in the sanitizer build, so
-// every `make test` re-checks what the fuzzers once found.
+// Replays a fuzz harness over its committed inputs (the seeds in fuzz/corpus and the inputs the fuzzers
+// once broke on, in malformed/ beside this test) in the sanitizer build, so every `make test` re-checks them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,8 +14,9 @@ namespace {
 
 std::vector<std::filesystem::path> inputs_of(const std::string& target) {
   std::vector<std::filesystem::path> files;
-  for (const char* kind : {"corpus", "regressions"}) {
-    const auto dir = std::filesystem::path(PRN_SOURCE_DIR) / "fuzz" / kind / target;
+  const auto root = std::filesystem::path(PRN_SOURCE_DIR);
+  for (const auto& dir :
+       {root / "fuzz" / "corpus" / target, root / "tests" / "fuzz" / "malformed" / target}) {
     if (!std::filesystem::is_directory(dir)) continue;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
       if (entry.is_regular_file()) files.push_back(entry.path());
