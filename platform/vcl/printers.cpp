@@ -18,8 +18,9 @@ class TPrinterCanvas final : public TCanvas {
   TPrinter* m_printer;
 };
 
-std::unique_ptr<TPrinter>& the_printer() {
-  static std::unique_ptr<TPrinter> p;
+// The printer object is never destroyed at exit: its DC must not outlive the GDI's own statics.
+TPrinter*& the_printer() {
+  static TPrinter* p = nullptr;
   return p;
 }
 
@@ -137,14 +138,13 @@ void TPrinter::Abort() {
 }
 
 TPrinter* Printer() {
-  auto& p = the_printer();
-  if (!p) p = std::make_unique<TPrinter>();
-  return p.get();
+  TPrinter*& p = the_printer();
+  if (p == nullptr) p = New<TPrinter>();
+  return p;
 }
 
 TPrinter* SetPrinter(TPrinter* NewPrinter) {
-  auto& p = the_printer();
-  TPrinter* old = p.release();
-  p.reset(NewPrinter);
+  TPrinter* old = the_printer();
+  the_printer() = NewPrinter;
   return old;
 }

@@ -77,6 +77,14 @@ TEST_F(VclTest, CancelIsSeenAtTheNextPollAndOtherWindowsKeepTheirMessages) {
   EXPECT_EQ(other_clicks, 1);
 }
 
+TEST_F(VclTest, ReturnClicksTheDefaultCancelButton) {
+  TAbortDialog* d = PrnCreateAbortDialog(Application->Handle(), nullptr);
+  ASSERT_NE(d, nullptr);
+  PostMessageW(d->btnCancel->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(PrnAbortDialogAborted(d), -1);
+  PrnFreeAbortDialog(d);
+}
+
 TEST_F(VclTest, HelpersAcceptNil) {
   EXPECT_EQ(PrnAbortDialogAborted(nullptr), FALSE);
   PrnSetAbortDialogText(nullptr, u"Printing - 0%");
