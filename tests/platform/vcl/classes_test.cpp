@@ -152,4 +152,53 @@ TEST_F(VclTest, DispatchFindsTheHandlerByNumberElseTheDefault) {
   EXPECT_EQ(SendMessageW(c->Handle(), WM_USER, 5, 0), 10);
 }
 
+TEST_F(VclTest, ScreenToClientAgreesWithTheWindowManager) {
+  auto form = std::unique_ptr<TForm>(New<TForm>(nullptr));
+  form->SetBorderStyle(bsDialog);
+  form->SetBounds(100, 50, 300, 200);
+  auto* box = New<TScrollBox>(form.get());  // a client edge inside a captioned frame
+  box->SetParent(form.get());
+  box->SetBounds(10, 20, 150, 100);
+  const TPoint before = box->ClientOrigin();  // worked out without windows
+
+  HWND arrows = CreateWindowExW(0, u"msctls_updown32", u"", WS_CHILD | WS_VISIBLE, 5, 6, 20, 20,
+                                box->Handle(), nullptr, nullptr, nullptr);
+  ASSERT_NE(arrows, nullptr);
+  EXPECT_EQ(box->ClientOrigin(), before);
+  EXPECT_EQ(FindWindowExA(box->Handle(), nullptr, "msctls_updown32", nullptr), arrows);
+  RECT r{};
+  GetWindowRect(arrows, &r);
+  EXPECT_EQ(box->ScreenToClient(TPoint(r.left, r.top)), TPoint(5, 6));
+  EXPECT_EQ(box->ScreenToClient(TPoint(r.right, r.bottom)), TPoint(25, 26));
+  EXPECT_EQ(box->ClientWidth(), 146);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(box->Handle(), GWL_EXSTYLE)) & WS_EX_CLIENTEDGE,
+            WS_EX_CLIENTEDGE);
+}
+
+TEST_F(VclTest, CheckBoxTogglesAndLabelTakesTheSizeOfItsText) {
+  auto form = std::unique_ptr<TForm>(New<TForm>(nullptr));
+  auto* box = New<TCheckBox>(form.get());
+  box->SetParent(form.get());
+  box->Click();
+  EXPECT_TRUE(box->Checked());
+  EXPECT_EQ(SendMessageW(box->Handle(), BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_CHECKED));
+  SendMessageW(box->Handle(), BM_CLICK, 0, 0);
+  EXPECT_FALSE(box->Checked());
+
+  auto* label = New<TLabel>(form.get());
+  label->SetParent(form.get());
+  label->SetCaption(u"TVantorellFormPrinter");
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, label->Font()->Handle());
+  SIZE s{};
+  GetTextExtentPoint32W(dc, u"TVantorellFormPrinter", 21, &s);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  EXPECT_EQ(label->Width(), s.cx);
+  EXPECT_EQ(label->Height(), s.cy);
+  label->SetAutoSize(false);
+  label->SetCaption(u"x");
+  EXPECT_EQ(label->Width(), s.cx);  // a fixed-size label keeps its bounds
+}
+
 }  // namespace
