@@ -294,9 +294,12 @@ void PostQuitMessage(int nExitCode);
 /// window that needs painting (InvalidateRect, ShowWindow) answers WM_PAINT; that one stays until the
 /// window is validated. Messages that do not pass stay queued in order.
 BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
-/// As PeekMessageW with PM_REMOVE. There is no other thread to wait for: an empty queue answers WM_QUIT
-/// (FALSE) so that a loop cannot hang.
+/// As PeekMessageW with PM_REMOVE, waiting (WaitMessage) while nothing passes. When nothing can come any
+/// more (always, headless) it answers WM_QUIT (FALSE), so that a loop cannot hang.
 BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+/// Waits until a message arrives from outside the program (input, a display host's events). Headless
+/// nothing ever arrives: returns FALSE at once, and a message loop should end.
+BOOL WaitMessage();
 BOOL TranslateMessage(const MSG* lpMsg);
 /// Calls the procedure of the message's window; 0 for a thread message or a window that is gone.
 LRESULT DispatchMessageW(const MSG* lpMsg);
@@ -418,6 +421,9 @@ class WindowSurface {
   /// A window was created, destroyed, moved, shown or hidden, retitled, or asked for paint.
   virtual void window_changed(HWND hwnd) = 0;
   virtual void window_destroyed(HWND hwnd) = 0;
+  /// Blocks until the surface has posted something (input, a close request); false when nothing can
+  /// come, as headless.
+  virtual bool wait_for_messages() { return false; }
 };
 
 /// Installs a surface (nullptr: back to headless); returns the previous one. The caller keeps ownership.

@@ -103,12 +103,17 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
 
 BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
   if (lpMsg == nullptr) return -1;
-  if (PeekMessageW(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, PM_REMOVE))
-    return lpMsg->message == WM_QUIT ? FALSE : TRUE;
+  for (;;) {
+    if (PeekMessageW(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, PM_REMOVE)) {
+      return lpMsg->message == WM_QUIT ? FALSE : TRUE;
+    }
+    if (!WaitMessage()) break;
+  }
   *lpMsg = MSG{nullptr, WM_QUIT, 0, 0, 0, POINT{0, 0}};
   return FALSE;
 }
 
+BOOL WaitMessage() { return user::window_surface().wait_for_messages() ? TRUE : FALSE; }
 BOOL TranslateMessage(const MSG*) { return FALSE; }
 
 LRESULT DispatchMessageW(const MSG* lpMsg) {

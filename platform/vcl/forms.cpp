@@ -433,9 +433,10 @@ bool TApplication::HandleMessage() { return process_message(); }
 void TApplication::Run() {
   m_terminated = false;
   if (m_main_form != nullptr) m_main_form->Show();
-  // Headless there is no input to wait for: when the queue runs dry the loop has nothing left to do.
+  // A display host makes WaitMessage block for input; headless nothing more can come once the queue
+  // has run dry, and the loop ends.
   while (!m_terminated && m_main_form != nullptr) {
-    if (!HandleMessage()) break;
+    if (!HandleMessage() && !WaitMessage()) break;
   }
 }
 

@@ -2,9 +2,11 @@
 #include <memory>
 
 #include "platform/gdi/gdi_testing.h"
+#include "platform/host/display.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/sysutils.h"
+#include "tests/platform/vcl/paint_fixture.h"
 #include "tests/platform/vcl/vcl_test.h"
 
 class TFailingForm : public TForm {
@@ -93,6 +95,58 @@ TEST_F(VclTest, ApplicationHandleIsKeptOnceItExists) {
   ASSERT_NE(own, nullptr);
   Application->SetHandle(reinterpret_cast<HWND>(0x1234));
   EXPECT_EQ(Application->Handle(), own);
+}
+
+// A display host in miniature: windows paint into one bitmap, and waiting for input closes the main form.
+class FakeDisplay final : public user::WindowSurface {
+ public:
+  explicit FakeDisplay(TForm* main) : m_main(main), m_screen(200, 150, 32, RGB(1, 2, 3)) {}
+  HDC paint_dc(HWND hwnd) override {
+    painted.push_back(hwnd);
+    SaveDC(m_screen.dc());
+    return m_screen.dc();
+  }
+  void release_paint_dc(HWND, HDC dc) override { RestoreDC(dc, -1); }
+  void window_changed(HWND) override {}
+  void window_destroyed(HWND) override {}
+  bool wait_for_messages() override {
+    if (m_closed) return false;
+    m_closed = true;
+    PostMessageW(m_main->Handle(), WM_CLOSE, 0, 0);
+    return true;
+  }
+  const vcl_test::Surface& screen() const { return m_screen; }
+  std::vector<HWND> painted;
+
+ private:
+  TForm* m_main;
+  vcl_test::Surface m_screen;
+  bool m_closed = false;
+};
+
+TEST_F(VclTest, DisplayHostSeamTakesPaintingWaitingAndBoxes) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->SetBounds(0, 0, 120, 80);
+  main->SetColor(clWhite);
+  FakeDisplay display(main);
+  int boxes = 0;
+  host::DisplayHooks previous = host::install_display(host::DisplayHooks{&display,
+                                                                         [&](const user::MessageBoxRecord&) {
+                                                                           ++boxes;
+                                                                           return IDCANCEL;
+                                                                         },
+                                                                         {}});
+  EXPECT_FALSE(host::headless());
+  Application->Run();  // shows the form, paints it, waits once, then the close request ends the loop
+  EXPECT_FALSE(display.painted.empty());
+  EXPECT_EQ(display.screen().at(10, 10), RGB(255, 255, 255))
+      << "the form's client area was erased on the display";
+  EXPECT_EQ(MessageBoxW(nullptr, u"?", u"Demo", MB_OKCANCEL), IDCANCEL);
+  EXPECT_EQ(boxes, 1);
+  host::install_display(std::move(previous));
+  EXPECT_TRUE(host::headless());
+  main->Free();
 }
 
 }  // namespace
