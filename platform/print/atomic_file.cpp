@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 
@@ -30,6 +31,7 @@ AtomicFile::~AtomicFile() { discard(); }
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : m_file(std::exchange(other.m_file, nullptr)),
       m_target(std::move(other.m_target)),
+      m_absolute_target(std::move(other.m_absolute_target)),
       m_temp(std::move(other.m_temp)),
       m_position(other.m_position),
       m_error(other.m_error) {}
@@ -39,6 +41,7 @@ AtomicFile& AtomicFile::operator=(AtomicFile&& other) noexcept {
     discard();
     m_file = std::exchange(other.m_file, nullptr);
     m_target = std::move(other.m_target);
+    m_absolute_target = std::move(other.m_absolute_target);
     m_temp = std::move(other.m_temp);
     m_position = other.m_position;
     m_error = other.m_error;
@@ -52,9 +55,13 @@ std::string AtomicFile::open(const std::string& target) {
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return reason("cannot write", target, EISDIR);
 
+  // The paths are made absolute so that a job survives a change of the current directory.
+  std::error_code ec;
+  const std::string absolute = std::filesystem::absolute(target, ec).string();
+  if (ec) return reason("cannot write", target, ec.value());
   // The temporary file sits in the target's directory so that the rename stays on one file system
   // and is atomic.
-  std::string temp = target + ".tmp-XXXXXX";
+  std::string temp = absolute + ".tmp-XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return reason("cannot write", target, errno);
   // mkstemp creates the file for its owner only; give it the permissions a plain new file would get.
@@ -69,6 +76,7 @@ std::string AtomicFile::open(const std::string& target) {
     return reason("cannot write", target, err);
   }
   m_target = target;
+  m_absolute_target = absolute;
   m_temp = std::move(temp);
   m_position = 0;
   m_error = 0;
@@ -95,7 +103,7 @@ std::string AtomicFile::commit() {
   if (::fsync(::fileno(m_file)) != 0 && err == 0 && errno != EINVAL) err = errno;
   if (std::fclose(m_file) != 0 && err == 0) err = errno;
   m_file = nullptr;
-  if (err == 0 && ::rename(m_temp.c_str(), m_target.c_str()) != 0) err = errno;
+  if (err == 0 && ::rename(m_temp.c_str(), m_absolute_target.c_str()) != 0) err = errno;
   if (err != 0) {
     ::unlink(m_temp.c_str());
     m_temp.clear();

@@ -43,7 +43,8 @@ class AtomicFile {
 
  private:
   std::FILE* m_file = nullptr;
-  std::string m_target;
+  std::string m_target;           // as given, for messages
+  std::string m_absolute_target;  // where the file goes
   std::string m_temp;
   long m_position = 0;
   int m_error = 0;  // errno of the first failed write

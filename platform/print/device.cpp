@@ -88,16 +88,14 @@ void Device::drop_output() {
 }
 
 int Device::start_doc(const DOCINFOW& info) {
-  if (running()) {
-    m_state->log.error = "a job is already running on this printer";
-    return SP_ERROR;
-  }
+  if (running()) return SP_ERROR;  // one job at a time on a DC
+  m_job = std::make_shared<PrintJob>();
+  m_state->last_job = m_job;
   JobLog log;
   log.state = JobLog::State::Running;
   log.doc_name = utf8_or_empty(info.lpszDocName);
   m_failure.clear();
   drop_output();
-  m_state->pages.clear();
 
   std::string path = utf8_or_empty(info.lpszOutput);
   if (path.empty()) path = m_state->output_path;
@@ -108,7 +106,7 @@ int Device::start_doc(const DOCINFOW& info) {
       if (!error.empty()) {
         log.state = JobLog::State::Failed;
         log.error = std::move(error);
-        m_state->log = std::move(log);
+        m_job->log = std::move(log);
         return SP_ERROR;
       }
       m_pdf.emplace(m_pdf_file);
@@ -123,7 +121,7 @@ int Device::start_doc(const DOCINFOW& info) {
       if (!error.empty()) {
         log.state = JobLog::State::Failed;
         log.error = std::move(error);
-        m_state->log = std::move(log);
+        m_job->log = std::move(log);
         return SP_ERROR;
       }
       break;
@@ -131,7 +129,7 @@ int Device::start_doc(const DOCINFOW& info) {
     case OutputKind::Memory:
       break;
   }
-  m_state->log = std::move(log);
+  m_job->log = std::move(log);
   return g_next_job_id++;
 }
 
@@ -152,7 +150,7 @@ int Device::start_page() {
   m_page_stride = (static_cast<std::size_t>(m.sheet_width) * 24 + 31) / 32 * 4;
   // Paper is white, the unprintable border included.
   std::memset(m_page_bits, 0xFF, m_page_stride * static_cast<std::size_t>(m.sheet_height));
-  m_state->log.pages.emplace_back();
+  m_job->log.pages.emplace_back();
   if (m_pdf) m_pdf->begin_page(m.sheet_width, m.sheet_height, m.dpi_x, m.dpi_y);
   return 1;
 }
@@ -182,11 +180,11 @@ int Device::end_page() {
   if (kind == OutputKind::Png || keep) {
     Raster raster = page_raster();
     if (kind == OutputKind::Png) {
-      const int number = static_cast<int>(m_state->log.pages.size());
+      const int number = static_cast<int>(m_job->log.pages.size());
       std::vector<std::uint8_t> png;
       std::string error = encode_png(raster, png);
       AtomicFile file;
-      if (error.empty()) error = file.open(png_page_path(m_png_path, m_state->log.doc_name, number));
+      if (error.empty()) error = file.open(png_page_path(m_png_path, m_job->log.doc_name, number));
       if (error.empty()) {
         file.write_bytes(std::span<const char>(reinterpret_cast<const char*>(png.data()), png.size()));
         m_png_pages.push_back(std::move(file));
@@ -194,7 +192,7 @@ int Device::end_page() {
         fail(std::move(error));
       }
     }
-    if (keep) m_state->pages.push_back(std::move(raster));
+    if (keep) m_job->pages.push_back(std::move(raster));
   }
   drop_page();
   return m_failure.empty() ? 1 : SP_ERROR;
@@ -203,7 +201,7 @@ int Device::end_page() {
 int Device::end_doc() {
   if (!running()) return SP_ERROR;
   if (m_page != nullptr) end_page();  // a page left open ends with the document
-  JobLog& log = m_state->log;
+  JobLog& log = m_job->log;
   // A document without pages writes no file, as no PNG page is written for it either: readers
   // reject a PDF without pages.
   if (m_pdf && log.pages.empty()) m_pdf.reset();
@@ -237,7 +235,7 @@ int Device::abort_doc() {
   if (!running()) return SP_ERROR;
   drop_page();
   drop_output();
-  m_state->log.state = JobLog::State::Aborted;
+  m_job->log.state = JobLog::State::Aborted;
   return 1;
 }
 
@@ -257,7 +255,7 @@ int Device::place_bitmap(const gdi::BitmapPlacement& p) {
   op.mirror_x = p.mirror_x;
   op.mirror_y = p.mirror_y;
   op.clip_rects = p.clip.size();
-  std::vector<LoggedOp>& page_log = m_state->log.pages.back();
+  std::vector<LoggedOp>& page_log = m_job->log.pages.back();
 
   const Quirk quirk = m_state->info.quirk;
   const bool from_ddb = p.via != gdi::PlacementVia::StretchDIBits;
@@ -314,7 +312,7 @@ void Device::fill(const RECT& rect, COLORREF color, std::span<const RECT> clip) 
   op.rect = rect;
   op.color = color;
   op.clip_rects = clip.size();
-  m_state->log.pages.back().push_back(op);
+  m_job->log.pages.back().push_back(op);
 }
 
 // What was drawn is on the page raster already; the PDF shows that part of the raster. Consecutive
@@ -345,7 +343,7 @@ void Device::drawn(const RECT& bounds) {
   LoggedOp op;
   op.kind = LoggedOp::Kind::Drawn;
   op.rect = bounds;
-  m_state->log.pages.back().push_back(op);
+  m_job->log.pages.back().push_back(op);
 }
 
 }  // namespace print

@@ -13,13 +13,18 @@
 
 namespace print {
 
-/// What a printer's handles and devices share: the model, the settings, and the last job's results.
+/// One job's record and kept pages.
+struct PrintJob {
+  JobLog log;
+  std::vector<Raster> pages;
+};
+
+/// What a printer's handles and devices share: the model, the settings, and the job started last.
 struct PrinterState {
   PrinterInfo info;
   std::string output_path;
   bool keep_pages = false;
-  JobLog log;
-  std::vector<Raster> pages;
+  std::shared_ptr<const PrintJob> last_job;
 };
 
 /// The driver of one printer DC. It draws what the GDI hands it into a sheet-sized page bitmap, lets
@@ -49,7 +54,7 @@ class Device final : public gdi::PrinterDriver {
   void drawn(const RECT& bounds) override;
 
  private:
-  bool running() const { return m_state->log.state == JobLog::State::Running; }
+  bool running() const { return m_job && m_job->log.state == JobLog::State::Running; }
   POINT sheet_origin() const;
   std::vector<RECT> sheet_clip(std::span<const RECT> clip) const;
   RECT to_sheet(const RECT& device_rect) const;
@@ -60,6 +65,7 @@ class Device final : public gdi::PrinterDriver {
   void flush_drawn();
 
   std::shared_ptr<PrinterState> m_state;
+  std::shared_ptr<PrintJob> m_job;  // the job of this DC, running or ended
   HDC m_dc = nullptr;
   HBITMAP m_page = nullptr;
   std::uint8_t* m_page_bits = nullptr;

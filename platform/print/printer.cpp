@@ -31,9 +31,15 @@ HDC Printer::create_dc() const {
   return dc;
 }
 
-const std::vector<Raster>& Printer::pages() const { return m_state->pages; }
+const std::vector<Raster>& Printer::pages() const {
+  static const std::vector<Raster> none;
+  return m_state->last_job ? m_state->last_job->pages : none;
+}
 
-const JobLog& Printer::log() const { return m_state->log; }
+const JobLog& Printer::log() const {
+  static const JobLog none;
+  return m_state->last_job ? m_state->last_job->log : none;
+}
 
 std::optional<Printer> printer_of(HDC hdc) {
   auto* device = dynamic_cast<Device*>(gdi::GetPrinterDriver(hdc));

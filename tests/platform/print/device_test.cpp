@@ -406,6 +406,31 @@ TEST(PrinterDevice, AnAbortedJobLeavesNothingAndKeepsThePreviousFile) {
   EXPECT_EQ(test::read_file(dir.file("job.pdf")), "previous");
 }
 
+TEST(PrinterDevice, EveryDcOfAPrinterRunsItsOwnJob) {
+  TempDir dir;
+  test::ScopedCwd cwd(dir.path());
+  Printer printer(small_model("PDF"));
+  HDC idle = printer.create_dc();
+  {
+    Job first(printer, u"first", nullptr);
+    Job second(printer, u"second", nullptr);
+    ASSERT_GT(first.started(), 0);
+    ASSERT_GT(second.started(), 0);
+    DOCINFOW again{sizeof(DOCINFOW), u"again", nullptr, nullptr, 0};
+    EXPECT_EQ(StartDocW(first.dc(), &again), SP_ERROR);  // one job at a time on a DC
+    EXPECT_EQ(printer.log().doc_name, "second");
+    DeleteDC(idle);  // a DC without a job leaves the others alone
+    first.page();
+    first.end_page();
+    second.page();
+    second.end_page();
+    EXPECT_EQ(first.end(), 1);
+    EXPECT_EQ(second.end(), 1);
+  }
+  EXPECT_EQ(printer.log().state, JobLog::State::Finished);
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"first.pdf", "second.pdf"}));
+}
+
 TEST(PrinterDevice, AJobWithoutPagesWritesNothing) {
   TempDir dir;
   test::write_file(dir.file("job.pdf"), "previous");

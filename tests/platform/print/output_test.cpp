@@ -144,6 +144,21 @@ TEST(AtomicFile, ReplacesOnlyOnCommitAndLeavesNoTemporaryFile) {
   EXPECT_EQ(dir.names(), std::vector<std::string>{"out.pdf"});
 }
 
+TEST(AtomicFile, ARelativeTargetStaysWhereItWasOpened) {
+  TempDir dir;
+  TempDir elsewhere;
+  AtomicFile file;
+  {
+    test::ScopedCwd cwd(dir.path());
+    ASSERT_EQ(file.open("out.pdf"), "");
+  }
+  test::ScopedCwd cwd(elsewhere.path());
+  file.write(std::string_view("new"));
+  EXPECT_EQ(file.commit(), "");
+  EXPECT_EQ(test::read_file(dir.file("out.pdf")), "new");
+  EXPECT_TRUE(elsewhere.names().empty());
+}
+
 TEST(AtomicFile, AFailedWriteLeavesThePreviousFileUntouched) {
   TempDir dir;
   const std::string target = dir.file("out.pdf");
