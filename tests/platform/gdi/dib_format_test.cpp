@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,62 @@ TEST(DibFormats, StretchDibitsConvertsBetweenEveryPairOfFormats) {
           }
         }
       }
+    }
+  }
+}
+
+/// One drawing script: fills, shapes, lines, text, an overlapping copy and a shrink, all in colours
+/// every format stores.
+void draw_script(HDC dc) {
+  PatBlt(dc, 0, 0, 40, 30, WHITENESS);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  HPEN green = CreatePen(PS_SOLID, 1, RGB(0, 255, 0));
+  HGDIOBJ old_brush = SelectObject(dc, blue);
+  HGDIOBJ old_pen = SelectObject(dc, green);
+  HRGN region = CreateRectRgn(2, 2, 20, 12);
+  FillRgn(dc, region, red);
+  DeleteObject(region);
+  PatBlt(dc, 22, 2, 15, 8, PATCOPY);
+  Ellipse(dc, 10, 5, 35, 25);
+  MoveToEx(dc, 0, 29, nullptr);
+  LineTo(dc, 39, 0);
+  LOGFONTW lf{};
+  lf.lfHeight = -10;
+  lf.lfQuality = NONANTIALIASED_QUALITY;
+  HFONT font = CreateFontIndirectW(&lf);
+  HGDIOBJ old_font = SelectObject(dc, font);
+  SetTextColor(dc, RGB(255, 0, 255));
+  SetBkColor(dc, RGB(255, 255, 0));
+  TextOutW(dc, 3, 14, u"Ab", 2);
+  BitBlt(dc, 5, 5, 20, 10, dc, 0, 0, SRCCOPY);
+  SetStretchBltMode(dc, COLORONCOLOR);
+  StretchBlt(dc, 30, 20, 8, 8, dc, 0, 0, 20, 20, SRCCOPY);
+  SelectObject(dc, old_font);
+  SelectObject(dc, old_pen);
+  SelectObject(dc, old_brush);
+  DeleteObject(font);
+  DeleteObject(green);
+  DeleteObject(blue);
+  DeleteObject(red);
+}
+
+TEST(DibFormats, ADrawingScriptGivesTheSamePictureInEveryFormat) {
+  DibDc reference(Format{"32", 32, {}}.header(40, 30));
+  draw_script(reference.dc);
+  std::set<COLORREF> used;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) used.insert(GetPixel(reference.dc, x, y));
+  EXPECT_EQ(used.size(), 6u);  // white, red, blue, green, magenta and yellow
+  for (const auto& f : kFormats) {
+    if (f.bpp == 1) continue;  // two colours cannot show the script's eight
+    for (bool top_down : {false, true}) {
+      SCOPED_TRACE(f.name + (top_down ? " top-down" : " bottom-up"));
+      DibDc d(f.header(40, top_down ? -30 : 30));
+      draw_script(d.dc);
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+          ASSERT_EQ(GetPixel(d.dc, x, y), GetPixel(reference.dc, x, y)) << x << "," << y;
     }
   }
 }
