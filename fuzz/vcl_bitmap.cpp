@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       bitmap.LoadFromStream(stream);
       FUZZ_CHECK(!bitmap.Empty());
       FUZZ_CHECK(bitmap.Width() > 0 && bitmap.Height() > 0);
-      FUZZ_CHECK(static_cast<std::int64_t>(bitmap.Width()) * bitmap.Height() <= (std::int64_t{1} << 28));
+      FUZZ_CHECK(static_cast<std::int64_t>(bitmap.Width()) * bitmap.Height() <= (std::int64_t{1} << 26));
       FUZZ_CHECK(bitmap.Pixels() != nullptr);
     } catch (const Exception&) {
       FUZZ_CHECK(bitmap.Empty());

@@ -18,9 +18,9 @@ void TGraphic::LoadFromFile(const String& FileName) {
 
 namespace {
 
-// Bitmaps beyond this many pixels are refused before anything is allocated: 2^28 pixels of 4 bytes
-// is already 1 GiB, far past anything a form shows.
-constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
+// Bitmaps beyond this many pixels are refused before anything is allocated. 2^26 pixels (256 MiB at
+// 4 bytes) is far past anything a form shows, and an RLE file of a few bytes cannot ask for more.
+constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;
 
 // A canvas on the bitmap's own memory DC, which the bitmap creates on demand.
 class TBitmapCanvas final : public TCanvas {
