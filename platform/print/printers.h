@@ -137,13 +137,15 @@ class Printer {
   void set_keep_pages(bool keep);
 
   /// A new printer DC (gdi::CreatePrinterDC), nullptr when the GDI cannot make one. The caller
-  /// deletes it with DeleteDC; deleting it during a job aborts the job.
+  /// deletes it with DeleteDC; deleting it during a job aborts the job. One job runs at a time on a
+  /// DC (StartDoc fails while one runs); DCs of one printer may run jobs side by side.
   HDC create_dc() const;
 
-  /// The pages finished with EndPage by the job started last (kept pages only).
+  /// The pages finished with EndPage by the job started last (kept pages only). The reference stays
+  /// valid until another job starts on this printer.
   const std::vector<Raster>& pages() const;
 
-  /// The record of the job started last.
+  /// The record of the job started last; valid as long as pages().
   const JobLog& log() const;
 
  private:
