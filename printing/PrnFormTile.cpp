@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "platform/kernel/winbase.h"
 #include "platform/user/winuser.h"
@@ -303,6 +304,10 @@ BOOL PrnFormTileCallback(TPrnTileInfo* Info) {
   bool band_ok = true;
   try {
     return run_band(*Info, *static_cast<TPrnFormJob*>(Info->Job), band_ok);
+  } catch (const std::bad_alloc&) {
+    // No memory for the band's tables is a failed allocation like the output block's, not a fault of
+    // the form: the print stops and says so.
+    return 0;
   } catch (...) {
     // A fault in a handler, a hook or a control's painting leaves this band unprinted; every object of
     // the band has been released on the way out, and the walk goes on.

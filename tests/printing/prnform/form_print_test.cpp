@@ -2,6 +2,8 @@
 // not depend on band size or poster cuts, reduction leaves no gaps, and nothing leaks.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/gdi/gdi_testing.h"
 #include "tests/printing/prnform/form_fixture.h"
 #include "tests/printing/prnform/page_fixture.h"
@@ -185,5 +187,42 @@ TEST_F(FormPrinterTest, ScrolledOutPartsPrintAndTheScrollPositionDoesNotMatter) 
   ASSERT_EQ(below->Top(), 200);
   const print::Raster scrolled = print_form(form, c);
   EXPECT_EQ(crop(scrolled, 0, 0, full.cx, full.cy), crop(unscrolled, 0, 0, full.cx, full.cy));
+  form->Free();
+}
+
+namespace {
+
+// An OnPaint handler giving every form pixel its own colour.
+struct EveryPixelPainter {
+  TCustomForm* form = nullptr;
+  void paint(TObject*) {
+    HDC dc = form->Canvas()->Handle();
+    for (int y = 0; y < form->ClientHeight(); ++y) {
+      for (int x = 0; x < form->ClientWidth(); ++x) SetPixel(dc, x, y, RGB(x * 6, y * 40, 100));
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(FormPrinterTest, WinStretchBringsEveryFormPixelToThePage) {
+  TForm* form = New<TForm>(nullptr);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 37, 5);
+  EveryPixelPainter painter{form};
+  form->SetOnPaint(MakeEvent<&EveryPixelPainter::paint>(&painter));
+  PrnFormSetWinStretch(-1);
+  for (bool banding : {true, false}) {
+    const print::Raster page = print_form(form, {413, 61, 0, 0, 413, 61, TRect(0, 0, 413, 61), banding});
+    std::set<COLORREF> seen;
+    for (int y = 0; y < 61; ++y) {
+      for (int x = 0; x < 413; ++x) seen.insert(page.pixel(x, y));
+    }
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < 37; ++x)
+        EXPECT_TRUE(seen.count(RGB(x * 6, y * 40, 100))) << x << "," << y << " " << banding;
+    }
+    EXPECT_EQ(seen.size(), 37u * 5u);  // and nothing else: no white seams
+  }
   form->Free();
 }
