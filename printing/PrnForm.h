@@ -24,6 +24,7 @@ struct TPrnFormOptions {
   BOOL NoGdiFlush;       // no GdiFlush anywhere in the form printer
   BOOL FullColor;        // every band goes out at 24 bits, without counting colours
 };
+static_assert(sizeof(TPrnFormOptions) == 16);
 
 /// Whole-form hook: called with the band's DC before the form's OnPaint handler would run. Non-zero
 /// means it has painted the form's own surface. Assigned when Code is non-nil.
