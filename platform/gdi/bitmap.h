@@ -28,6 +28,7 @@ class Bitmap : public GdiObject {
   BitmapKind kind() const { return m_kind; }
   RowOrder order() const { return m_order; }
   const PixelFormat& format() const { return m_format; }
+  PixelFormat& format() { return m_format; }
   /// The pixels as one surface; for a DIB section the caller-visible memory itself.
   const Surface& surface() const { return m_surface; }
   /// The first byte of the pixels in memory order (the bottom row of a bottom-up bitmap).

@@ -263,7 +263,9 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
                                   src_top - top_of_part, static_cast<int>(w), static_cast<int>(h));
         if (dc.kind() == DcKind::Printer) {
           const std::vector<RGBQUAD> table = quads(d->format.colors());
-          place_on_printer(dc, src, table, t, PlacementVia::StretchDIBits, 0);
+          const int lines = static_cast<int>(last - first);
+          // A driver refusing the bitmap makes the call fail, as for StretchDIBits.
+          if (place_on_printer(dc, src, table, t, PlacementVia::StretchDIBits, lines) == 0) return 0;
         } else {
           draw_transfer(dc, src, t, ReadRules{}, dc.write_rules());
         }

@@ -27,7 +27,8 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd) {
 UINT RealizePalette(HDC hdc) {
   return traced(hdc, "RealizePalette", {arg(hdc)}, GDI_ERROR, [](Dc& dc) -> UINT {
     if (!dc.palette_device() || !dc.state.palette) return 0;
-    // The entries that map into the device's palette: all of them, at most the 236 non-static ones.
+    if (dc.kind() != DcKind::Printer && dc.screen()) return dc.screen()->realize(dc.state.palette->colors());
+    // A palette printer takes the colours as they come: every entry maps, at most the 236 free ones.
     return static_cast<UINT>(std::min<std::size_t>(dc.state.palette->entries.size(), 236));
   });
 }

@@ -27,6 +27,10 @@ class PixelFormat {
   const std::array<DWORD, 3>& masks() const { return m_masks; }
   /// The colour table, 2^bits entries for indexed formats, empty otherwise.
   const std::vector<Rgb>& colors() const { return m_colors; }
+  /// Replaces one entry of an indexed format's table (a palette device realizing a palette).
+  void set_color(std::size_t index, Rgb color) {
+    if (index < m_colors.size()) m_colors[index] = color;
+  }
   bool indexed() const { return m_bpp <= 8; }
 
   Rgb decode(std::uint32_t raw) const;

@@ -1,6 +1,8 @@
 // The screen device and the test seam that replaces it.
 #include "platform/gdi/screen.h"
 
+#include <algorithm>
+
 #include "platform/gdi/drawing_objects.h"
 #include "platform/gdi/gdi_testing.h"
 
@@ -55,6 +57,33 @@ Bitmap* ScreenDevice::frame_buffer() {
   if (!m_frame)
     m_frame = Bitmap::create(m_width, m_height, m_format, BitmapKind::DeviceDependent, RowOrder::TopDown);
   return m_frame.get();
+}
+
+unsigned ScreenDevice::realize(const std::vector<Rgb>& colors) {
+  if (m_bpp != 8) return 0;
+  constexpr std::size_t kFirstFree = 10;
+  constexpr std::size_t kEndFree = 246;
+  Bitmap* frame = frame_buffer();
+  std::vector<Rgb> table = m_format.colors();
+  std::size_t next = kFirstFree;
+  unsigned mapped = 0;
+  for (Rgb c : colors) {
+    if (mapped >= kEndFree - kFirstFree) break;
+    ++mapped;
+    const bool is_static =
+        std::find(table.begin(), table.begin() + kFirstFree, c) != table.begin() + kFirstFree ||
+        std::find(table.begin() + kEndFree, table.end(), c) != table.end();
+    if (is_static || std::find(table.begin() + kFirstFree, table.begin() + next, c) != table.begin() + next) {
+      continue;
+    }
+    table[next++] = c;
+  }
+  for (std::size_t i = kFirstFree; i < next; ++i) {
+    m_format.set_color(i, table[i]);
+    // The frame buffer shows the new colours at once, as a palette device does.
+    if (frame) frame->format().set_color(i, table[i]);
+  }
+  return mapped;
 }
 
 std::shared_ptr<ScreenDevice> current_screen() { return screen_slot(); }

@@ -20,6 +20,11 @@ class ScreenDevice {
   /// The frame buffer, made on first use; nullptr if it cannot be allocated.
   Bitmap* frame_buffer();
 
+  /// Realizes a logical palette on an 8-bit screen: colours the system palette lacks take its
+  /// non-static entries (10 to 245), so that they show exactly. Returns how many entries of the logical
+  /// palette were mapped; 0 on a screen without a palette.
+  unsigned realize(const std::vector<Rgb>& colors);
+
  private:
   int m_width;
   int m_height;

@@ -50,7 +50,16 @@ TEST(Palette, AnEightBitScreenIsAPaletteDeviceThatMapsThroughTheSelectedPalette)
   // Any colour drawn becomes the one entry of the palette.
   EXPECT_EQ(SetPixel(dc, 5, 5, RGB(200, 10, 10)), RGB(0, 0, 255));
   EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 0, 255));
+  // A colour the system palette lacks shows exactly once its palette is realized.
+  LOGPALETTE odd{0x300, 1, {{13, 77, 200, 0}}};
+  HPALETTE odd_pal = CreatePalette(&odd);
+  SelectPalette(dc, odd_pal, FALSE);
+  EXPECT_NE(SetPixel(dc, 7, 5, RGB(13, 77, 200)), RGB(13, 77, 200));
+  EXPECT_EQ(RealizePalette(dc), 1u);
+  EXPECT_EQ(SetPixel(dc, 7, 5, RGB(13, 77, 200)), RGB(13, 77, 200));
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 0, 255));  // static colours stay where they were
   SelectPalette(dc, old, FALSE);
+  DeleteObject(odd_pal);
   // With the default palette, a colour snaps to the nearest static colour.
   EXPECT_EQ(SetPixel(dc, 6, 5, RGB(250, 5, 5)), RGB(255, 0, 0));
 
