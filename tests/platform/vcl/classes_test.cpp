@@ -201,4 +201,35 @@ TEST_F(VclTest, CheckBoxTogglesAndLabelTakesTheSizeOfItsText) {
   EXPECT_EQ(label->Width(), s.cx);  // a fixed-size label keeps its bounds
 }
 
+struct ClickCount {
+  std::vector<TObject*> senders;
+  void click(TObject* Sender) { senders.push_back(Sender); }
+};
+
+TEST_F(VclTest, AClickOnTheParentWindowReachesTheLabelUnderIt) {
+  auto form = std::unique_ptr<TForm>(New<TForm>(nullptr));
+  auto* box = New<TGroupBox>(form.get());
+  box->SetParent(form.get());
+  box->SetBounds(10, 10, 200, 50);
+  auto* label = New<TLabel>(form.get());
+  label->SetParent(box);
+  label->SetAutoSize(false);
+  label->SetBounds(6, 14, 100, 14);
+  ClickCount clicks;
+  label->SetOnClick(MakeEvent<&ClickCount::click>(&clicks));
+
+  auto click_at = [&](int x, int y) {
+    PostMessageW(box->Handle(), WM_LBUTTONDOWN, 0, MAKELONG(x, y));
+    PostMessageW(box->Handle(), WM_LBUTTONUP, 0, MAKELONG(x, y));
+    Application->ProcessMessages();
+  };
+  click_at(20, 20);
+  EXPECT_EQ(clicks.senders, std::vector<TObject*>{label});
+  click_at(150, 20);  // beside the label
+  EXPECT_EQ(clicks.senders.size(), 1u);
+  label->SetEnabled(false);
+  click_at(20, 20);
+  EXPECT_EQ(clicks.senders.size(), 1u);
+}
+
 }  // namespace
