@@ -127,9 +127,11 @@ std::int32_t PrnDibGetHeaderSizes(const void* Header, std::int32_t& ColorCount, 
       return 0;
   }
 
+  // Stride first: with both factors below 2^31 the image size cannot overflow 64 bits.
+  if (stride > kInt32Max) return 0;
   const std::int64_t image_size = stride * height;
   const std::int64_t block_size = 40 + 4 * masks + 4 * colors;
-  if (stride > kInt32Max || image_size > kInt32Max || block_size > kInt32Max) return 0;
+  if (image_size > kInt32Max || block_size > kInt32Max) return 0;
 
   ColorCount = static_cast<std::int32_t>(colors);
   MaskCount = static_cast<std::int32_t>(masks);

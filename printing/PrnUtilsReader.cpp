@@ -71,7 +71,10 @@ bool interpret_header(const BYTE* block, std::int64_t length, ImageGeometry& g) 
     if (rle && info.biSizeImage != 0) {
       g.image_size = info.biSizeImage;
     } else {
-      g.image_size = g.width < 0 ? 0 : g.height * stride_of(g.width, bpp);
+      // A stride past the 32-bit range is refused below; testing it before the product keeps the
+      // product itself inside 64 bits for any header.
+      const std::int64_t stride = g.width < 0 ? 0 : stride_of(g.width, bpp);
+      g.image_size = stride > kInt32Max ? kInt32Max + 1 : g.height * stride;
     }
     return true;
   }

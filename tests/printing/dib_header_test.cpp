@@ -116,6 +116,8 @@ TEST(DibHeader, SizesThatDoNotFit32BitsAreRefused) {
       info(70000, 70000, 32),                 // image size ~19.6e9
       info(1, -2147483647 - 1, 8),            // |height| = 2^31
       info(1, 1, 24, BI_RGB, 0, 0x40000000),  // colour table of 2^32 bytes
+      info(0x7FFFFFFF, 0x7FFFFFFF, 32),       // stride x height past 64 bits
+      info(0x7FFFFFFF, 0x7FFFFFFF, 0xFFFF),   // an unknown bit count does not help
   };
   for (auto& h : cases) {
     const Sizes s = sizes_of(&h);

@@ -186,6 +186,13 @@ TEST(UtilsReader, Rejections) {
     d.info().biBitCount = 32;
     cases.push_back({"stride beyond 32 bits", bmp_file(d.header, d.bits)});
   }
+  {
+    PackedDib d = base();
+    d.info().biWidth = 0x5FB2BE01;  // stride x height past 64 bits
+    d.info().biHeight = 0x26FFFFFF;
+    d.info().biBitCount = 0xFFFF;
+    cases.push_back({"stride times height beyond 64 bits", bmp_file(d.header, d.bits)});
+  }
   cases.push_back({"empty stream", {}});
   cases.push_back({"only part of a file header", {'B', 'M', 0, 0}});
 
