@@ -4,6 +4,7 @@
 // result is one of the codes, nothing is left allocated, nothing is drawn outside destination-within-
 // clip, and on a faithful printer the default builder puts exactly the sampled source pixel everywhere.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -48,6 +49,9 @@ struct Declared {
   std::int64_t colors = 0;
   std::int64_t masks = 0;
   bool core = false;
+  // The image's rows would not fit 32-bit sizes: the engine must refuse it (-1) before reading any bits,
+  // so the harness hands over a one-byte bits block.
+  bool beyond_32_bits = false;
 };
 
 std::int64_t stride_of(std::int64_t width, std::int64_t bpp) { return (width * bpp + 31) / 32 * 4; }
@@ -79,7 +83,15 @@ bool declared_sizes(const std::uint8_t* h, Declared& d) {
       if ((bpp == 16 || bpp == 32) && d.compression == BI_BITFIELDS) d.masks = 3;
     }
     d.header_bytes = 40 + 4 * d.masks + 4 * d.colors;
-    if (d.width < 0 || d.width > 65536 || d.bits_per_pixel > 64) return false;
+    if (d.width < 0) return false;
+    const std::int64_t stride = stride_of(d.width, d.bits_per_pixel);  // below 2^47
+    const unsigned __int128 rows = static_cast<unsigned __int128>(stride) * static_cast<std::uint64_t>(d.height);
+    if (stride > INT32_MAX || rows > INT32_MAX) {
+      d.beyond_32_bits = true;
+      d.bits_bytes = 1;
+      return d.header_bytes <= kMaxBlock;
+    }
+    if (d.width > 65536 || d.bits_per_pixel > 64) return false;
     const bool rle = d.compression == BI_RLE8 || d.compression == BI_RLE4;
     d.bits_bytes = rle ? std::int64_t{le32(&h[20])} : d.height * stride_of(d.width, d.bits_per_pixel);
     if (rle && d.height * stride_of(d.width, d.bits_per_pixel) > kMaxExpanded) return false;
@@ -218,6 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(kernel::testing::live_global_blocks() == blocks_before);
   FUZZ_CHECK(gdi::testing::live_objects_total() == objects_before);
   FUZZ_CHECK(page.has_value() && page->width == kSheetWidth && page->height == kSheetHeight);
+  if (d.beyond_32_bits) FUZZ_CHECK(result == BAD_PARAMETER);
 
   // Nothing outside the destination within the clip; nothing at all unless the print got to its bands.
   const TRect dest_rect{dest.Left, dest.Top, dest.Left + dest_width, dest.Top + dest_height};
