@@ -503,3 +503,62 @@ TEST_F(PainterTest, HotKeyDrawsItsTextBlackOrGreyedOut) {
   }
   form->Free();
 }
+
+namespace {
+
+struct ArrowsPaint {
+  int calls = 0;
+  HDC dc = nullptr;
+  POINT origin{};
+  RECT clip{};
+};
+ArrowsPaint g_arrows;
+
+LRESULT arrows_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_PAINT && wparam != 0) {
+    auto dc = reinterpret_cast<HDC>(wparam);
+    ++g_arrows.calls;
+    g_arrows.dc = dc;
+    GetWindowOrgEx(dc, &g_arrows.origin);
+    GetClipBox(dc, &g_arrows.clip);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+}  // namespace
+
+TEST_F(PainterTest, TabsPaintTheirScrollArrowsWhereTheyLie) {
+  WNDCLASSW arrows_class{};
+  arrows_class.lpfnWndProc = arrows_proc;
+  arrows_class.lpszClassName = u"msctls_updown32";
+  ASSERT_NE(RegisterClassW(&arrows_class), 0);
+  TForm* form = New<TForm>(nullptr);
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(0, 0, 200, 100);
+  auto* tabs = New<fake::TTabControl>(form);
+  tabs->SetParent(form);
+  tabs->SetBounds(10, 20, 120, 60);
+  HWND arrows = CreateWindowExW(0, u"msctls_updown32", u"", WS_CHILD | WS_VISIBLE, 80, 5, 30, 16,
+                                tabs->Handle(), nullptr, nullptr, nullptr);
+  ASSERT_NE(arrows, nullptr);
+  g_arrows = {};
+
+  Surface canvas(120, 60, RGB(1, 2, 3));
+  recorder.target = canvas.dc();
+  PrnFormPaintControl(tabs, canvas.dc());
+  EXPECT_EQ(recorder.of(tabs),
+            (std::vector<Delivery>{D(WM_ERASEBKGND), D(WM_PAINT), D(WM_PRINT, PRF_NONCLIENT)}));
+  EXPECT_EQ(g_arrows.calls, 1);
+  EXPECT_EQ(g_arrows.dc, canvas.dc());
+  EXPECT_EQ(g_arrows.origin.x, -80);
+  EXPECT_EQ(g_arrows.origin.y, -5);
+  EXPECT_EQ(TRect(g_arrows.clip), TRect(0, 0, 30, 16));
+  POINT origin{};
+  GetWindowOrgEx(canvas.dc(), &origin);
+  EXPECT_EQ(origin.x, 0);  // the state is restored
+  EXPECT_EQ(origin.y, 0);
+
+  form->Free();
+  UnregisterClassW(u"msctls_updown32", nullptr);
+}
