@@ -20,7 +20,11 @@ struct SignedRect {
 
 SignedRect normalize(int x, int y, int w, int h, bool& flip_x, bool& flip_y) {
   SignedRect r;
-  r.rect = RECT{std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+  const LONG x2 = clamp_coord(std::int64_t{x} + w);
+  const LONG y2 = clamp_coord(std::int64_t{y} + h);
+  x = clamp_coord(x);
+  y = clamp_coord(y);
+  r.rect = RECT{std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2)};
   flip_x = w < 0;
   flip_y = h < 0;
   return r;

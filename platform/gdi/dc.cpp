@@ -176,11 +176,13 @@ std::vector<RECT> Dc::surface_rects(const DrawTarget& t, const RECT& device_rect
 }
 
 POINT Dc::to_device(int x, int y) const {
-  return POINT{x - state.window_org.x + state.viewport_org.x, y - state.window_org.y + state.viewport_org.y};
+  return POINT{clamp_coord(std::int64_t{x} - state.window_org.x + state.viewport_org.x),
+               clamp_coord(std::int64_t{y} - state.window_org.y + state.viewport_org.y)};
 }
 
 POINT Dc::to_logical(int x, int y) const {
-  return POINT{x - state.viewport_org.x + state.window_org.x, y - state.viewport_org.y + state.window_org.y};
+  return POINT{clamp_coord(std::int64_t{x} - state.viewport_org.x + state.window_org.x),
+               clamp_coord(std::int64_t{y} - state.viewport_org.y + state.window_org.y)};
 }
 
 RECT Dc::to_device(const RECT& r) const {

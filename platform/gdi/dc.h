@@ -17,6 +17,13 @@
 
 namespace gdi {
 
+/// Coordinates are kept within +-2^29 once mapped: far beyond any device, and small enough that sizes,
+/// sums and the stretch products stay inside 64-bit (and sizes inside 32-bit) arithmetic.
+constexpr std::int64_t kCoordLimit = std::int64_t{1} << 29;
+constexpr LONG clamp_coord(std::int64_t v) {
+  return static_cast<LONG>(v < -kCoordLimit ? -kCoordLimit : (v > kCoordLimit ? kCoordLimit : v));
+}
+
 /// Everything SaveDC saves. A value: SaveDC pushes a copy, RestoreDC pops back to one.
 struct DcState {
   Selected<Bitmap> bitmap;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/gdi/pixel_traits.h"
 #include "platform/gdi/stretch_map.h"
@@ -95,30 +96,64 @@ Rgb combine_colours(Rgb a, Rgb b, Combine how) {
   return a;
 }
 
-/// The source span of each destination index along one axis, in source surface coordinates and cut to
-/// [0, limit); an empty span marks a destination pixel with nothing to take.
-std::vector<SourceSpan> axis_spans(int dest_len, int src_origin, int src_len, bool mirror, Combine combine,
-                                   Mapping mapping, int limit) {
-  std::vector<SourceSpan> spans(static_cast<std::size_t>(dest_len));
-  for (int d = 0; d < dest_len; ++d) {
-    // A mirrored copy is the plain copy read backwards: destination pixel d shows what pixel
-    // dest_len - 1 - d shows unmirrored.
-    const int m = mirror ? dest_len - 1 - d : d;
-    SourceSpan s;
-    if (mapping == Mapping::Driver) {
-      const int i = driver_source_index(m, src_len, dest_len);
-      s = SourceSpan{i, i + 1};
-    } else if (combine == Combine::Keep) {
-      const int i = stretch_source_index(m, src_len, dest_len);
-      s = SourceSpan{i, i + 1};
-    } else {
-      s = stretch_source_span(m, src_len, dest_len);
+/// The source span of each destination pixel along one axis, for the destination pixels [lo, hi) only
+/// (what the clip can show), in source surface coordinates and cut to [0, limit); an empty span marks
+/// a destination pixel with nothing to take. Built for the visible part only, so a huge destination
+/// clipped to a small area costs no more than that area.
+class AxisMap {
+ public:
+  AxisMap(int dest_first, int dest_len, int lo, int hi, int src_origin, int src_len, bool mirror,
+          Combine combine, Mapping mapping, int limit)
+      : m_lo(lo) {
+    m_spans.resize(hi > lo ? static_cast<std::size_t>(hi - lo) : 0);
+    for (int abs = lo; abs < hi; ++abs) {
+      const std::int64_t d = std::int64_t{abs} - dest_first;
+      // A mirrored copy is the plain copy read backwards: destination pixel d shows what pixel
+      // dest_len - 1 - d shows unmirrored.
+      const std::int64_t m = mirror ? dest_len - 1 - d : d;
+      SourceSpan s;
+      if (mapping == Mapping::Driver) {
+        const int i = driver_source_index(m, src_len, dest_len);
+        s = SourceSpan{i, i + 1};
+      } else if (combine == Combine::Keep) {
+        const int i = stretch_source_index(m, src_len, dest_len);
+        s = SourceSpan{i, i + 1};
+      } else {
+        s = stretch_source_span(m, src_len, dest_len);
+      }
+      s.first = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{s.first} + src_origin, 0, limit));
+      s.last = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{s.last} + src_origin, 0, limit));
+      m_spans[static_cast<std::size_t>(abs - lo)] = s;
     }
-    s.first = std::clamp(s.first + src_origin, 0, limit);
-    s.last = std::clamp(s.last + src_origin, 0, limit);
-    spans[static_cast<std::size_t>(d)] = s;
   }
-  return spans;
+  const SourceSpan& at(int abs) const { return m_spans[static_cast<std::size_t>(abs - m_lo)]; }
+
+ private:
+  int m_lo;
+  std::vector<SourceSpan> m_spans;
+};
+
+/// The destination pixels any clip rectangle can show, as [lo, hi) along x (horizontal) or y.
+std::pair<int, int> clip_extent(std::span<const RECT> clip, const RECT& dest, bool horizontal) {
+  int lo = horizontal ? dest.right : dest.bottom;
+  int hi = horizontal ? dest.left : dest.top;
+  for (const RECT& c : clip) {
+    lo = std::min(lo, std::max(horizontal ? c.left : c.top, horizontal ? dest.left : dest.top));
+    hi = std::max(hi, std::min(horizontal ? c.right : c.bottom, horizontal ? dest.right : dest.bottom));
+  }
+  return {lo, hi};
+}
+
+AxisMap x_map(const StretchJob& job, std::span<const RECT> clip, Combine combine) {
+  const auto [lo, hi] = clip_extent(clip, job.dest, true);
+  return AxisMap(job.dest.left, job.dest.right - job.dest.left, lo, hi, job.source.left,
+                 job.source.right - job.source.left, job.mirror_x, combine, job.mapping, job.src->width);
+}
+
+AxisMap y_map(const StretchJob& job, std::span<const RECT> clip, Combine combine) {
+  const auto [lo, hi] = clip_extent(clip, job.dest, false);
+  return AxisMap(job.dest.top, job.dest.bottom - job.dest.top, lo, hi, job.source.top,
+                 job.source.bottom - job.source.top, job.mirror_y, combine, job.mapping, job.src->height);
 }
 
 bool is_copy(const StretchJob& job) {
@@ -290,8 +325,8 @@ void stretch_blit_reference(const StretchJob& job, std::span<const RECT> clip) {
   const int sw = job.source.right - job.source.left;
   const int sh = job.source.bottom - job.source.top;
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  const auto xs = axis_spans(dw, job.source.left, sw, job.mirror_x, job.combine, job.mapping, job.src->width);
-  const auto ys = axis_spans(dh, job.source.top, sh, job.mirror_y, job.combine, job.mapping, job.src->height);
+  const AxisMap xs = x_map(job, clip, job.combine);
+  const AxisMap ys = y_map(job, clip, job.combine);
 
   std::vector<Rgb> src_row(static_cast<std::size_t>(job.src->width));
   std::vector<Rgb> out;
@@ -306,7 +341,7 @@ void stretch_blit_reference(const StretchJob& job, std::span<const RECT> clip) {
     int sx0 = job.src->width;
     int sx1 = 0;
     for (int x = x0; x < x1; ++x) {
-      const SourceSpan& s = xs[static_cast<std::size_t>(x - job.dest.left)];
+      const SourceSpan& s = xs.at(x);
       if (s.first >= s.last) continue;
       sx0 = std::min(sx0, s.first);
       sx1 = std::max(sx1, s.last);
@@ -314,14 +349,14 @@ void stretch_blit_reference(const StretchJob& job, std::span<const RECT> clip) {
     if (sx0 >= sx1) continue;
     out.assign(static_cast<std::size_t>(x1 - x0), 0);
     for (int y = y0; y < y1; ++y) {
-      const SourceSpan& sy = ys[static_cast<std::size_t>(y - job.dest.top)];
+      const SourceSpan& sy = ys.at(y);
       if (sy.first >= sy.last) continue;
       have.assign(out.size(), false);
       for (int row = sy.first; row < sy.last; ++row) {
         read_row(*job.src, row, sx0, sx1 - sx0, src_row.data() + sx0, job.read);
         for (int x = x0; x < x1; ++x) {
           const std::size_t i = static_cast<std::size_t>(x - x0);
-          const SourceSpan& sx = xs[static_cast<std::size_t>(x - job.dest.left)];
+          const SourceSpan& sx = xs.at(x);
           for (int col = sx.first; col < sx.last; ++col) {
             const Rgb v = src_row[static_cast<std::size_t>(col)];
             out[i] = have[i] ? combine_colours(out[i], v, job.combine) : v;
@@ -363,10 +398,8 @@ void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
   const int sw = job.source.right - job.source.left;
   const int sh = job.source.bottom - job.source.top;
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  const auto xs =
-      axis_spans(dw, job.source.left, sw, job.mirror_x, Combine::Keep, job.mapping, job.src->width);
-  const auto ys =
-      axis_spans(dh, job.source.top, sh, job.mirror_y, Combine::Keep, job.mapping, job.src->height);
+  const AxisMap xs = x_map(job, clip, Combine::Keep);
+  const AxisMap ys = y_map(job, clip, Combine::Keep);
   std::vector<Rgb> src_row(static_cast<std::size_t>(job.src->width));
   std::vector<Rgb> out;
   for (const RECT& c : clip) {
@@ -376,26 +409,25 @@ void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
     const int y1 = std::min(c.bottom, job.dest.bottom);
     // The mapping is monotonic, so the columns with a source pixel form one run.
     auto empty_at = [&](int x) {
-      const SourceSpan& s = xs[static_cast<std::size_t>(x - job.dest.left)];
+      const SourceSpan& s = xs.at(x);
       return s.first >= s.last;
     };
     while (x0 < x1 && empty_at(x0)) ++x0;
     while (x1 > x0 && empty_at(x1 - 1)) --x1;
     if (x0 >= x1 || y0 >= y1) continue;
-    const int a = xs[static_cast<std::size_t>(x0 - job.dest.left)].first;
-    const int b = xs[static_cast<std::size_t>(x1 - 1 - job.dest.left)].first;
+    const int a = xs.at(x0).first;
+    const int b = xs.at(x1 - 1).first;
     const int sx0 = std::min(a, b);
     const int sx1 = std::max(a, b) + 1;
     out.resize(static_cast<std::size_t>(x1 - x0));
     int last_row = -1;
     for (int y = y0; y < y1; ++y) {
-      const SourceSpan& sy = ys[static_cast<std::size_t>(y - job.dest.top)];
+      const SourceSpan& sy = ys.at(y);
       if (sy.first >= sy.last) continue;
       if (sy.first != last_row) {
         read_row(*job.src, sy.first, sx0, sx1 - sx0, src_row.data() + sx0, job.read);
         for (int x = x0; x < x1; ++x) {
-          out[static_cast<std::size_t>(x - x0)] =
-              src_row[static_cast<std::size_t>(xs[static_cast<std::size_t>(x - job.dest.left)].first)];
+          out[static_cast<std::size_t>(x - x0)] = src_row[static_cast<std::size_t>(xs.at(x).first)];
         }
         last_row = sy.first;
       }

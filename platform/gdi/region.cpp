@@ -54,8 +54,9 @@ void Region::set_rect(const RECT& rect) {
     pixman_region32_init(&m_region);
     return;
   }
-  pixman_region32_init_rect(&m_region, rect.left, rect.top, static_cast<unsigned>(rect.right - rect.left),
-                            static_cast<unsigned>(rect.bottom - rect.top));
+  // Built from the box itself: the width of a rectangle spanning all of int does not fit in one.
+  pixman_box32_t box = to_box(rect);
+  pixman_region32_init_rects(&m_region, &box, 1);
 }
 
 void Region::set_empty() {

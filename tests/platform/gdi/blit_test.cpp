@@ -86,6 +86,30 @@ TEST(StretchDIBits, TheSourceOriginOfABottomUpDibIsItsLowerLeftCorner) {
   }
 }
 
+TEST(StretchDIBits, ExtremeCoordinatesStaySafeAndCheap) {
+  Dib32 src(2, 1);
+  src.set(0, 0, RGB(255, 0, 0));
+  src.set(1, 0, RGB(0, 0, 255));
+  DibDc d(4, 1, 32);
+  const int big = 2000000000;
+  // A destination far larger than the bitmap costs only what the bitmap shows.
+  EXPECT_EQ(StretchDIBits(d.dc, -big / 2, 0, big, 1, 0, 0, 2, 1, src.pixels.data(), src.header.info(),
+                          DIB_RGB_COLORS, SRCCOPY),
+            1);
+  EXPECT_EQ(GetPixel(d.dc, 0, 0), RGB(0, 0, 255));  // the right half of the enlarged source
+  EXPECT_EQ(StretchDIBits(d.dc, big, big, big, -big, -big, big, big, -big, src.pixels.data(),
+                          src.header.info(), DIB_RGB_COLORS, SRCCOPY),
+            1);
+  SetWindowOrgEx(d.dc, -big, -big, nullptr);
+  EXPECT_TRUE(PatBlt(d.dc, big, big, big, big, WHITENESS));
+  EXPECT_TRUE(Ellipse(d.dc, -big, -big, big, big));
+  MoveToEx(d.dc, -big, 0, nullptr);
+  EXPECT_TRUE(LineTo(d.dc, big, 0));
+  HRGN all = CreateRectRgn(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+  EXPECT_EQ(SelectClipRgn(d.dc, all), SIMPLEREGION);
+  DeleteObject(all);
+}
+
 TEST(StretchModes, ShrinkingAndsOrsOrKeepsTheDroppedPixels) {
   struct Case {
     int mode;
