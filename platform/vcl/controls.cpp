@@ -218,6 +218,7 @@ struct WinAccess : TWinControl {
   using TWinControl::WMPaint;
   using TWinControl::WMPrint;
   using TWinControl::WMPrintClient;
+  using TWinControl::WMSetText;
 };
 
 const TMessageEntry kWinControlMessages[] = {
@@ -231,6 +232,7 @@ const TMessageEntry kWinControlMessages[] = {
     MessageHandler<&WinAccess::WMKeyDown>(WM_KEYDOWN),
     MessageHandler<&WinAccess::WMNCDestroy>(WM_NCDESTROY),
     MessageHandler<&WinAccess::WMGetFont>(WM_GETFONT),
+    MessageHandler<&WinAccess::WMSetText>(WM_SETTEXT),
 };
 
 }  // namespace
@@ -610,6 +612,17 @@ void TWinControl::WMKeyDown(TMessage& Message) {
 void TWinControl::WMNCDestroy(TMessage& Message) {
   DefaultHandler(Message);
   m_handle = nullptr;
+}
+
+// Text set on the window from outside (SetWindowTextW) becomes the control's caption too.
+void TWinControl::WMSetText(TMessage& Message) {
+  DefaultHandler(Message);
+  const auto* text = reinterpret_cast<LPCWSTR>(Message.LParam);
+  const String value = text == nullptr ? String() : String(text);
+  if (value != m_caption) {
+    m_caption = value;
+    Invalidate();
+  }
 }
 
 void TWinControl::WMGetFont(TMessage& Message) {

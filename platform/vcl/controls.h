@@ -242,6 +242,7 @@ class TWinControl : public TControl {
   void WMKeyDown(TMessage& Message);
   void WMNCDestroy(TMessage& Message);
   void WMGetFont(TMessage& Message);
+  void WMSetText(TMessage& Message);
 
  private:
   friend LRESULT vcl_window_proc(HWND, UINT, WPARAM, LPARAM);

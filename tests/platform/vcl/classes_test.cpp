@@ -150,6 +150,13 @@ TEST_F(VclTest, DispatchFindsTheHandlerByNumberElseTheDefault) {
   EXPECT_EQ(c->fallthrough, 1);
   // A real window message reaches the same handler through the window procedure.
   EXPECT_EQ(SendMessageW(c->Handle(), WM_USER, 5, 0), 10);
+  // The window's text and the control's caption are one.
+  SetWindowTextW(form->Handle(), u"Printing - 50%");
+  EXPECT_EQ(form->Caption(), u"Printing - 50%");
+  form->SetCaption(u"Printing");
+  WCHAR text[16] = {};
+  GetWindowTextW(form->Handle(), text, 16);
+  EXPECT_EQ(String(text), u"Printing");
 }
 
 TEST_F(VclTest, ScreenToClientAgreesWithTheWindowManager) {
