@@ -13,8 +13,10 @@ bool count_tiles(const TRect& area, std::int32_t tile_width, std::int32_t tile_h
   const std::int64_t height = std::int64_t{area.Bottom} - area.Top;
   const std::int64_t columns = (width + tile_width - 1) / tile_width;
   const std::int64_t rows = (height + tile_height - 1) / tile_height;
+  // Each factor can reach 2^32, so the product is bounded by division before it is formed.
+  constexpr std::int64_t kMaxTiles = std::numeric_limits<std::int32_t>::max();
+  if (rows != 0 && columns > kMaxTiles / rows) return false;
   const std::int64_t total = columns * rows;
-  if (total > std::numeric_limits<std::int32_t>::max()) return false;
   count = static_cast<std::int32_t>(total);
   return true;
 }

@@ -121,4 +121,8 @@ TEST(DibWalk, EdgesNearThe32BitLimitsNeitherWrapNorLoop) {
   EXPECT_EQ(info.TileCount, 0);
   EXPECT_EQ(PrnDibWalkTiles(TRect(0, 0, 65536, 65536), 1, 1, record, &r, 77), 0);
   EXPECT_TRUE(r.visits.empty());
+  // The whole 32-bit plane in unit tiles: 2^64 tiles, a count past any 64-bit product.
+  EXPECT_EQ(PrnDibCountTiles(TRect(kMin, kMin, kMax, kMax), 1, 1, &info), 0);
+  EXPECT_EQ(PrnDibWalkTiles(TRect(kMin, kMin, kMax, kMax), 1, 1, record, &r, 77), 0);
+  EXPECT_TRUE(r.visits.empty());
 }
