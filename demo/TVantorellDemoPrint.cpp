@@ -1,0 +1,278 @@
+// The two print commands: the window itself with the form printer, test.bmp with the image printer.
+#include <cstdint>
+
+#include "demo/TVantorellDemoFit.h"
+#include "demo/TVantorellDemoMain.h"
+#include "demo/TVantorellDemoPrnPage.h"
+#include "platform/user/draw.h"
+#include "platform/vcl/printers.h"
+#include "platform/vcl/sysutils.h"
+#include "printing/PrnDib.h"
+#include "printing/PrnForm.h"
+#include "printing/PrnUtils.h"
+
+namespace {
+
+const String kAlreadyPrinting = u"Already printing... Please try again later!";
+const String kNotFound = u"Error - test.bmp not found in current directory!";
+const String kPrinterCorrupt = u"Printer corrupt or not installed!";
+const String kNoDialog = u"Abort dialog could not be created!";
+const String kAborted = u"Printing Aborted!";
+const String kCompleted = u"Printing Completed!";
+
+// The options of both printers, from the check boxes, in the same order for both.
+void apply_form_options(const TForm1& form) {
+  PrnFormSetReduction(form.CkBxCompress->Checked() ? 2 : 1, form.CkBxCompress->Checked() ? 2 : 1);
+  if (form.CkBxWinStretch->Checked()) {
+    PrnFormSetReduction(1, 1);
+    PrnFormSetWinStretch(-1);
+  } else {
+    PrnFormSetWinStretch(FALSE);
+  }
+  PrnFormSetShowErrors(-1);
+  PrnFormSetUseDdb(form.CkBxDDB->Checked() ? -1 : FALSE);
+  PrnFormSetSleepAfterBlt(form.ckbxSleepBlt->Checked() ? 1000 : -1);
+}
+
+void apply_dib_options(const TForm1& form) {
+  PrnDibSetReduction(form.CkBxCompress->Checked() ? 2 : 1, form.CkBxCompress->Checked() ? 2 : 1);
+  if (form.CkBxWinStretch->Checked()) {
+    PrnDibSetReduction(1, 1);
+    PrnDibSetWinStretch(-1);
+  } else {
+    PrnDibSetWinStretch(FALSE);
+  }
+  PrnDibSetShowErrors(-1);
+  PrnDibSetUseDdb(form.CkBxDDB->Checked() ? -1 : FALSE);
+  PrnDibSetSleepAfterBlt(form.ckbxSleepBlt->Checked() ? 1000 : -1);
+}
+
+void abort_job(TPrinter* printer) {
+  try {
+    if (printer->Printing()) printer->Abort();
+  } catch (...) {
+  }
+}
+
+// The message for a failure code of the image printer; empty for a code it does not define.
+String dib_result_message(std::int32_t result) {
+  switch (result) {
+    case USER_ABORT_OR_OTHER_ERROR:
+      return u"USER_ABORT_OR_OTHER_ERROR!";
+    case MEMORY_WRITE_FAILED:
+      return u"MEMORY_WRITE_FAILED";
+    case MEMORY_READ_FAILED:
+      return u"MEMORY_READ_FAILED";
+    case MEMORY_ALLOC_FAILED:
+      return u"MEMORY_ALLOC_FAILED";
+    case BAD_PARAMETER:
+      return u"BAD_PARAMETER";
+    default:
+      return {};
+  }
+}
+
+// The two blocks of test.bmp, released header first, each exactly once on every way out.
+struct DibBlocks {
+  void* Header = nullptr;
+  void* Bits = nullptr;
+  DibBlocks() = default;
+  DibBlocks(const DibBlocks&) = delete;
+  DibBlocks& operator=(const DibBlocks&) = delete;
+  ~DibBlocks() { release(); }
+  void release() {
+    Header = PrnGlobalFree(Header);
+    Bits = PrnGlobalFree(Bits);
+  }
+};
+
+}  // namespace
+
+void TForm1::btnPrintFormClick(TObject*) {
+  Application->ProcessMessages();
+  TPrinter* printer = Printer();
+  if (printer->Printing()) {
+    ShowMessage(kAlreadyPrinting);
+    return;
+  }
+  if (!PrintDialog1->Execute()) return;
+  apply_form_options(*this);
+
+  const std::int32_t PagesAcross = 1;
+  const std::int32_t PagesDown = 1;
+  TPrnFormOptions options{};
+  options.Size = 16;
+  if (CkBxFullColorForm->Checked()) options.FullColor = -1;
+
+  HWND window = Handle();
+  EnableWindow(window, FALSE);
+  SleepProcHook = &DemoSleepProc;
+  try {
+    printer->BeginDoc();
+  } catch (...) {
+    EnableWindow(window, TRUE);
+    ShowMessage(kPrinterCorrupt);
+    return;
+  }
+  TAbortDialog* dialog = PrnCreateAbortDialog(Application->Handle(), this);
+  if (dialog == nullptr) {
+    abort_job(printer);
+    EnableWindow(window, TRUE);
+    ShowMessage(kNoDialog);
+    return;
+  }
+
+  // A page the engine could not finish, a Cancel, or a printer that fails a page or the end of the
+  // job (its output is then not written) all end as an aborted job: none is reported as printed.
+  bool completed = false;
+  try {
+    PrnFormSetMessageOwner(dialog->Handle());
+    HDC dc = printer->Handle();
+    TPrnPageInfo info{};
+    if (PrnGetPageInfo(dc, &info) != FALSE) {
+      const std::int32_t W = info.UsableWidth;
+      const std::int32_t H = info.UsableHeight;
+      const TRect clip(0, 0, W, H);
+      TSize full{};
+      PrnFormGetFullSize(this, full);
+      const TDemoFit fit = DemoFitForm(full.cx, full.cy, W, H);
+      completed = true;
+      for (std::int32_t row = 1; completed && row <= PagesDown; ++row) {
+        for (std::int32_t column = 1; completed && column <= PagesAcross; ++column) {
+          PrnSetAbortDialogText(dialog, u"Printing - 0%");
+          if (PrnAbortDialogAborted(dialog) != FALSE) {
+            completed = false;
+            break;
+          }
+          const int saved = SaveDC(dc);
+          MoveWindowOrg(dc, info.UsableOffsetX, info.UsableOffsetY);
+          IntersectClipRect(dc, 0, 0, W, H);
+          const BOOL printed = PrnFormPrint(this, dc, fit.X0 - (column - 1) * W, fit.Y0 - (row - 1) * H,
+                                            fit.DW, fit.DH, clip, &DemoProgressFn, &dialog, {}, {}, &options);
+          RestoreDC(dc, saved);
+          if (printed == FALSE) {
+            completed = false;
+            break;
+          }
+          if (column != PagesAcross || row != PagesDown) printer->NewPage();
+        }
+      }
+    }
+  } catch (...) {
+    completed = false;
+  }
+  PrnFreeAbortDialog(dialog);
+  if (completed) {
+    try {
+      printer->EndDoc();
+    } catch (...) {
+      completed = false;
+    }
+  }
+  if (!completed) abort_job(printer);
+  EnableWindow(window, TRUE);
+  ShowMessage(completed ? kCompleted : kAborted);
+}
+
+void TForm1::btnPrintImageClick(TObject*) {
+  Application->ProcessMessages();
+  TPrinter* printer = Printer();
+  if (printer->Printing()) {
+    ShowMessage(kAlreadyPrinting);
+    return;
+  }
+  if (!FileExists(u"test.bmp")) {
+    ShowMessage(kNotFound);
+    return;
+  }
+  if (!PrintDialog1->Execute()) return;
+
+  const std::int32_t PagesAcross = 1;
+  const std::int32_t PagesDown = 1;
+  apply_dib_options(*this);
+
+  DibBlocks blocks;
+  std::int32_t image_width = 0;
+  std::int32_t image_height = 0;
+  if (PrnLoadDibFromFile(u"test.bmp", blocks.Header, blocks.Bits, image_width, image_height) == FALSE) {
+    ShowMessage(u"Bitmap load error");
+    return;
+  }
+
+  HWND window = Handle();
+  EnableWindow(window, FALSE);
+  SleepProcHook = &DemoSleepProc;
+  try {
+    printer->BeginDoc();
+  } catch (...) {
+    EnableWindow(window, TRUE);
+    ShowMessage(kPrinterCorrupt);
+    return;
+  }
+  TAbortDialog* dialog = PrnCreateAbortDialog(Application->Handle(), this);
+  if (dialog == nullptr) {
+    abort_job(printer);
+    EnableWindow(window, TRUE);
+    ShowMessage(kNoDialog);
+    return;
+  }
+
+  // As for the form: only a job whose every page went out and whose end succeeded is completed. The
+  // message of a failed page is the image printer's result code, when it names one.
+  bool completed = false;
+  String failure = kAborted;
+  try {
+    PrnDibSetMessageOwner(dialog->Handle());
+    HDC dc = printer->Canvas()->Handle();
+    TPrnPageInfo info{};
+    if (PrnGetPageInfo(dc, &info) != FALSE) {
+      const std::int32_t W = info.UsableWidth;
+      const std::int32_t H = info.UsableHeight;
+      const TRect clip(0, 0, W, H);
+      const TDemoFit fit = DemoFitImage(image_width, image_height, W, H, PagesAcross, PagesDown);
+      completed = true;
+      for (std::int32_t row = 1; completed && row <= PagesDown; ++row) {
+        for (std::int32_t column = 1; completed && column <= PagesAcross; ++column) {
+          PrnSetAbortDialogText(dialog, u"Printing - 0%");
+          if (PrnAbortDialogAborted(dialog) != FALSE) {
+            completed = false;
+            break;
+          }
+          const int saved = SaveDC(dc);
+          MoveWindowOrg(dc, info.UsableOffsetX, info.UsableOffsetY);
+          IntersectClipRect(dc, 0, 0, W, H);
+          const std::int32_t result = PrnDibPrint(
+              dc, fit.X0 - (column - 1) * W, fit.Y0 - (row - 1) * H, fit.DW, fit.DH, 0, 0, image_width,
+              image_height, blocks.Header, blocks.Bits, nullptr, -1, FALSE, clip, &DemoProgressFn, &dialog);
+          RestoreDC(dc, saved);
+          if (result < 0) {
+            completed = false;
+            failure = dib_result_message(result);
+            break;
+          }
+          if (column != PagesAcross || row != PagesDown) printer->NewPage();
+        }
+      }
+    }
+  } catch (...) {
+    completed = false;
+    failure = kAborted;
+  }
+  blocks.release();
+  PrnFreeAbortDialog(dialog);
+  if (completed) {
+    try {
+      printer->EndDoc();
+    } catch (...) {
+      completed = false;
+      failure = kAborted;
+    }
+  }
+  if (!completed) abort_job(printer);
+  EnableWindow(window, TRUE);
+  if (completed) {
+    ShowMessage(kCompleted);
+  } else if (!failure.empty()) {
+    ShowMessage(failure);
+  }
+}
