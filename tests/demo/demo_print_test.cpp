@@ -281,6 +281,38 @@ TEST_F(PrintTest, ImageFileProblemsAreReportedBeforeAnyJob) {
   EXPECT_EQ(Printer()->Device().log().state, print::JobLog::State::None);
 }
 
+TEST_F(PrintTest, MemoryFailuresEndInTheirMessagesWithEverythingReleased) {
+  // The image's two blocks are the first allocations of the image command; the form printer's job
+  // blocks are the first of the form command.
+  struct Case {
+    void (TForm1::*click)(TObject*);
+    std::size_t failing_alloc;
+    std::string message;
+    bool job_started;
+  };
+  const Case cases[] = {
+      {&TForm1::btnPrintImageClick, 1, "Bitmap load error", false},
+      {&TForm1::btnPrintImageClick, 3, "MEMORY_ALLOC_FAILED", true},
+      {&TForm1::btnPrintFormClick, 1, "Printing Aborted!", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    user::clear_shown_message_boxes();
+    std::unique_ptr<TPrinter> old(SetPrinter(nullptr));
+    const std::size_t blocks = kernel::testing::live_global_blocks();
+    {
+      kernel::testing::ScopedAllocFailure failure(c.failing_alloc);
+      (Form1->*c.click)(nullptr);
+      EXPECT_TRUE(failure.happened());
+    }
+    EXPECT_EQ(last_message(), c.message);
+    EXPECT_EQ(Printer()->Device().log().state,
+              c.job_started ? print::JobLog::State::Aborted : print::JobLog::State::None);
+    EXPECT_EQ(kernel::testing::live_global_blocks(), blocks);
+    expect_idle_and_enabled();
+  }
+}
+
 TEST_F(PrintTest, CancelBeforeThePageAbortsBothCommands) {
   for (auto click : {&TForm1::btnPrintFormClick, &TForm1::btnPrintImageClick}) {
     user::clear_shown_message_boxes();
