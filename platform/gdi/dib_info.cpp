@@ -58,6 +58,9 @@ std::optional<DibDescription> describe_dib(const BITMAPINFO* bmi, UINT usage, co
   } else {
     return std::nullopt;
   }
+  // Masks exist only for 16- and 32-bit bit-field DIBs, as on the platform; any other bit count with
+  // BI_BITFIELDS is refused before reading masks that the caller's block does not hold.
+  if (compression == BI_BITFIELDS && bpp != 16 && bpp != 32) return std::nullopt;
   if (width <= 0 || height == 0 || width > kMaxDimension || height > kMaxDimension ||
       height < -kMaxDimension) {
     return std::nullopt;

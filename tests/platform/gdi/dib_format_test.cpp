@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -253,3 +254,26 @@ TEST(DibFormats, SixteenBitChannelsWidenToFullScale) {
 }
 
 }  // namespace
+
+TEST(DibFormats, BitfieldsOnlyAtSixteenAndThirtyTwoBits) {
+  // A 4-bit header marked BI_BITFIELDS, in a block just long enough for its colour table: the masks a
+  // bit-field DIB would carry are not there, so nothing may read them.
+  for (WORD bpp : {1, 4, 8, 24}) {
+    const std::size_t colors = bpp <= 8 ? std::size_t{1} << bpp : 0;
+    std::vector<BYTE> block(sizeof(BITMAPINFOHEADER) + 4 * colors);
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof h;
+    h.biWidth = 13;
+    h.biHeight = 7;
+    h.biPlanes = 1;
+    h.biBitCount = bpp;
+    h.biCompression = BI_BITFIELDS;
+    std::memcpy(block.data(), &h, sizeof h);
+    std::vector<BYTE> bits(static_cast<std::size_t>(stride_of(13, bpp)) * 7, 0x11);
+    DibDc target(13, 7, 32);
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(block.data());
+    EXPECT_EQ(StretchDIBits(target.dc, 0, 0, 13, 7, 0, 0, 13, 7, bits.data(), info, DIB_RGB_COLORS, SRCCOPY), 0)
+        << bpp;
+    EXPECT_EQ(CreateDIBitmap(target.dc, &h, CBM_INIT, bits.data(), info, DIB_RGB_COLORS), nullptr) << bpp;
+  }
+}
