@@ -8,8 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/heap_peak.h"
-#include "platform/print/printers.h"
+#include "bench/page_peak.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
 #include "printing/PrnForm.h"
@@ -54,25 +53,13 @@ void BM_PrnFormPrintPeakMemory(benchmark::State& state) {
   std::int64_t engine_peak = 0;
   std::int64_t page = 0;
   for (auto _ : state) {
-    print::Printer printer(*info);
-    HDC dc = printer.create_dc();
-    DOCINFOW doc{sizeof(DOCINFOW), u"bench", nullptr, nullptr, 0};
-    StartDocW(dc, &doc);
-    // The page raster comes with the page; the engine's own peak is measured above it.
-    const std::int64_t before_page = bench::heap_live();
-    StartPage(dc);
-    PatBlt(dc, 0, 0, 1, 1, WHITENESS);
-    page = bench::heap_live() - before_page;
-
-    const std::int64_t start = bench::heap_live();
-    bench::reset_heap_peak();
-    const BOOL result = PrnFormPrint(form, dc, 0, 0, width, height, TRect(0, 0, width, height), nullptr,
-                                     nullptr, TPrnFormPaintFn{}, TPrnControlPaintFn{}, nullptr);
-    engine_peak = bench::heap_peak() - start;
-    if (result == 0) state.SkipWithError("PrnFormPrint failed");
-    EndPage(dc);
-    EndDoc(dc);
-    DeleteDC(dc);
+    const bench::PagePeak m = bench::measure_print_on_page(*info, [&](HDC dc) {
+      return PrnFormPrint(form, dc, 0, 0, width, height, TRect(0, 0, width, height), nullptr, nullptr,
+                          TPrnFormPaintFn{}, TPrnControlPaintFn{}, nullptr) != 0;
+    });
+    engine_peak = m.engine_peak;
+    page = m.page;
+    if (!m.ok) state.SkipWithError("PrnFormPrint failed");
   }
   form->Free();
   state.counters["engine_peak_KiB"] = static_cast<double>(engine_peak) / 1024.0;
