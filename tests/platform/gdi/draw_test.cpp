@@ -11,29 +11,9 @@ namespace {
 
 /// The DC's pixels as text: '.' for white, '#' for black, 'r' red, 'b' blue, '?' anything else.
 std::string picture(HDC dc, int w, int h) {
-  std::string out;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      switch (GetPixel(dc, x, y)) {
-        case RGB(255, 255, 255):
-          out += '.';
-          break;
-        case RGB(0, 0, 0):
-          out += '#';
-          break;
-        case RGB(255, 0, 0):
-          out += 'r';
-          break;
-        case RGB(0, 0, 255):
-          out += 'b';
-          break;
-        default:
-          out += '?';
-      }
-    }
-    out += '\n';
-  }
-  return out;
+  return gdi_test::picture(
+      dc, w, h,
+      {{RGB(255, 255, 255), '.'}, {RGB(0, 0, 0), '#'}, {RGB(255, 0, 0), 'r'}, {RGB(0, 0, 255), 'b'}});
 }
 
 class Shapes : public ::testing::Test {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/wingdi.h"
@@ -83,6 +86,23 @@ template <class F>
 void paint(HDC dc, int width, int height, F color_at) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) SetPixel(dc, x, y, color_at(x, y));
+}
+
+/// The DC's pixels as text, a line per row: each colour of the legend as its letter, '?' for any other.
+inline std::string picture(HDC dc, int w, int h, std::initializer_list<std::pair<COLORREF, char>> legend) {
+  std::string out;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const COLORREF c = GetPixel(dc, x, y);
+      char letter = '?';
+      for (const auto& [color, ch] : legend) {
+        if (color == c) letter = ch;
+      }
+      out += letter;
+    }
+    out += '\n';
+  }
+  return out;
 }
 
 }  // namespace gdi_test

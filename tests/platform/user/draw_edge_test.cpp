@@ -11,32 +11,12 @@ namespace {
 /// '#' black (dark shadow, window frame), 's' shadow, 'f' face and light, 'h' highlight and window,
 /// 'b' the blue background.
 std::string picture(HDC dc, int w, int h) {
-  std::string out;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      switch (GetPixel(dc, x, y)) {
-        case RGB(0, 0, 0):
-          out += '#';
-          break;
-        case RGB(128, 128, 128):
-          out += 's';
-          break;
-        case RGB(192, 192, 192):
-          out += 'f';
-          break;
-        case RGB(255, 255, 255):
-          out += 'h';
-          break;
-        case RGB(0, 0, 255):
-          out += 'b';
-          break;
-        default:
-          out += '?';
-      }
-    }
-    out += '\n';
-  }
-  return out;
+  return gdi_test::picture(dc, w, h,
+                           {{RGB(0, 0, 0), '#'},
+                            {RGB(128, 128, 128), 's'},
+                            {RGB(192, 192, 192), 'f'},
+                            {RGB(255, 255, 255), 'h'},
+                            {RGB(0, 0, 255), 'b'}});
 }
 
 TEST(DrawEdge, DrawsEachKindOfEdgeAndAdjustsTheRectangle) {
