@@ -54,6 +54,27 @@ void abort_job(TPrinter* printer) {
   }
 }
 
+/// Disables the window and starts the job with its abort dialog. On failure the window is enabled
+/// again, the job aborted if it had started, the message shown, and the result is nil.
+TAbortDialog* start_job(TPrinter* printer, HWND window, TComponent* owner) {
+  EnableWindow(window, FALSE);
+  SleepProcHook = &DemoSleepProc;
+  try {
+    printer->BeginDoc();
+  } catch (...) {
+    EnableWindow(window, TRUE);
+    ShowMessage(kPrinterCorrupt);
+    return nullptr;
+  }
+  TAbortDialog* dialog = PrnCreateAbortDialog(Application->Handle(), owner);
+  if (dialog == nullptr) {
+    abort_job(printer);
+    EnableWindow(window, TRUE);
+    ShowMessage(kNoDialog);
+  }
+  return dialog;
+}
+
 // The message for a failure code of the image printer; empty for a code it does not define.
 String dib_result_message(std::int32_t result) {
   switch (result) {
@@ -105,22 +126,8 @@ void TForm1::btnPrintFormClick(TObject*) {
   if (CkBxFullColorForm->Checked()) options.FullColor = -1;
 
   HWND window = Handle();
-  EnableWindow(window, FALSE);
-  SleepProcHook = &DemoSleepProc;
-  try {
-    printer->BeginDoc();
-  } catch (...) {
-    EnableWindow(window, TRUE);
-    ShowMessage(kPrinterCorrupt);
-    return;
-  }
-  TAbortDialog* dialog = PrnCreateAbortDialog(Application->Handle(), this);
-  if (dialog == nullptr) {
-    abort_job(printer);
-    EnableWindow(window, TRUE);
-    ShowMessage(kNoDialog);
-    return;
-  }
+  TAbortDialog* dialog = start_job(printer, window, this);
+  if (dialog == nullptr) return;
 
   // A page the engine could not finish, a Cancel, or a printer that fails a page or the end of the
   // job (its output is then not written) all end as an aborted job: none is reported as printed.
@@ -200,22 +207,8 @@ void TForm1::btnPrintImageClick(TObject*) {
   }
 
   HWND window = Handle();
-  EnableWindow(window, FALSE);
-  SleepProcHook = &DemoSleepProc;
-  try {
-    printer->BeginDoc();
-  } catch (...) {
-    EnableWindow(window, TRUE);
-    ShowMessage(kPrinterCorrupt);
-    return;
-  }
-  TAbortDialog* dialog = PrnCreateAbortDialog(Application->Handle(), this);
-  if (dialog == nullptr) {
-    abort_job(printer);
-    EnableWindow(window, TRUE);
-    ShowMessage(kNoDialog);
-    return;
-  }
+  TAbortDialog* dialog = start_job(printer, window, this);
+  if (dialog == nullptr) return;
 
   // As for the form: only a job whose every page went out and whose end succeeded is completed. The
   // message of a failed page is the image printer's result code, when it names one.
