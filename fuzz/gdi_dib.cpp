@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int64_t needed = bits_needed(bmi->bmiHeader);
   if (needed >= 0 && needed <= kMaxBits) {
     std::vector<std::uint8_t> bits(static_cast<std::size_t>(needed), 0);
-    std::memcpy(bits.data(), bits_in, std::min<std::size_t>(bits.size(), bits_size));
+    // An empty image has no bytes to copy, and memcpy must not see the null data() of an empty vector.
+    if (!bits.empty()) std::memcpy(bits.data(), bits_in, std::min<std::size_t>(bits.size(), bits_size));
     HDC dc = CreateCompatibleDC(nullptr);
     BITMAPINFO target{};
     target.bmiHeader = {sizeof(BITMAPINFOHEADER),
