@@ -6,15 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/print/byte_sink.h"
+
 namespace print {
 
 /// Writes a file atomically: the bytes go to a temporary file in the target's directory, and commit()
 /// renames it over the target. Until then a previous file of that name stays untouched; a file that is
 /// never committed (destroyed, discard()) is removed.
-class AtomicFile {
+class AtomicFile final : public ByteSink {
  public:
   AtomicFile() = default;
-  ~AtomicFile();
+  ~AtomicFile() override;
   AtomicFile(AtomicFile&& other) noexcept;
   AtomicFile& operator=(AtomicFile&& other) noexcept;
   AtomicFile(const AtomicFile&) = delete;
@@ -29,10 +31,8 @@ class AtomicFile {
   const std::string& target() const { return m_target; }
 
   /// Appends bytes; a failure is remembered and reported by commit().
-  void write_bytes(std::span<const char> bytes);
-  void write(std::string_view text) { write_bytes(std::span<const char>(text.data(), text.size())); }
-  /// Bytes written so far.
-  long position() const { return m_position; }
+  void write_bytes(std::span<const char> bytes) override;
+  long position() const override { return m_position; }
 
   /// Flushes, closes and renames over the target. Returns an empty string on success, else the reason;
   /// on failure the temporary file is removed and the target untouched.

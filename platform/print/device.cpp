@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/kernel/unicode.h"
+#include "platform/print/cups_printers.h"
 #include "platform/print/output_names.h"
 #include "platform/print/palette_device.h"
 #include "platform/print/placement_image.h"
@@ -84,6 +85,7 @@ void Device::drop_page() {
 void Device::drop_output() {
   m_pdf.reset();
   m_pdf_file.discard();
+  m_cups_job.reset();   // withdraws a job that did not finish
   m_png_pages.clear();  // each discards its temporary file
 }
 
@@ -99,38 +101,44 @@ int Device::start_doc(const DOCINFOW& info) {
 
   std::string path = utf8_or_empty(info.lpszOutput);
   if (path.empty()) path = m_state->output_path;
+  std::string error;
+  int job_id = g_next_job_id++;
   switch (m_state->info.kind) {
-    case OutputKind::Pdf: {
+    case OutputKind::Pdf:
       log.output_path = pdf_path(path, log.doc_name);
-      std::string error = m_pdf_file.open(log.output_path);
-      if (!error.empty()) {
-        log.state = JobLog::State::Failed;
-        log.error = std::move(error);
-        m_job->log = std::move(log);
-        return SP_ERROR;
-      }
-      m_pdf.emplace(m_pdf_file);
+      error = m_pdf_file.open(log.output_path);
+      if (error.empty()) m_pdf.emplace(m_pdf_file);
       break;
-    }
     case OutputKind::Png: {
       m_png_path = path;
       log.output_path = png_page_path(path, log.doc_name, 1);
       // Find an unwritable place now rather than after the first page.
       AtomicFile probe;
-      std::string error = probe.open(log.output_path);
-      if (!error.empty()) {
-        log.state = JobLog::State::Failed;
-        log.error = std::move(error);
-        m_job->log = std::move(log);
-        return SP_ERROR;
-      }
+      error = probe.open(log.output_path);
       break;
     }
     case OutputKind::Memory:
       break;
+    case OutputKind::Cups:
+      m_cups_job.emplace();
+      error = m_cups_job->start(cups_destination(m_state->info),
+                                CupsJobOptions{log.doc_name, m_state->copies, m_state->info.media});
+      if (error.empty()) {
+        m_pdf.emplace(*m_cups_job);
+        job_id = m_cups_job->id();
+      }
+      break;
   }
+  if (!error.empty()) {
+    drop_output();
+    log.state = JobLog::State::Failed;
+    log.error = std::move(error);
+    m_job->log = std::move(log);
+    return SP_ERROR;
+  }
+  log.job_id = job_id;
   m_job->log = std::move(log);
-  return g_next_job_id++;
+  return job_id;
 }
 
 int Device::start_page() {
@@ -176,6 +184,8 @@ int Device::end_page() {
   if (m_pdf) {
     flush_drawn();
     m_pdf->end_page();
+    // The page goes to the server now, so that a server that gave up fails this page, not the end.
+    if (m_cups_job) fail(m_cups_job->send());
   }
   if (kind == OutputKind::Png || keep) {
     Raster raster = page_raster();
@@ -202,13 +212,15 @@ int Device::end_doc() {
   if (!running()) return SP_ERROR;
   if (m_page != nullptr) end_page();  // a page left open ends with the document
   JobLog& log = m_job->log;
-  // A document without pages writes no file, as no PNG page is written for it either: readers
-  // reject a PDF without pages.
+  // A document without pages writes no file and prints nothing (its CUPS job is withdrawn), as no
+  // PNG page is written for it either: readers reject a PDF without pages.
   if (m_pdf && log.pages.empty()) m_pdf.reset();
   if (m_pdf) {
     m_pdf->finish();
     m_pdf.reset();
-    if (m_failure.empty()) {
+    if (m_failure.empty() && m_cups_job) {
+      fail(m_cups_job->finish());
+    } else if (m_failure.empty()) {
       std::string error = m_pdf_file.commit();
       if (error.empty()) log.files.push_back(log.output_path);
       fail(std::move(error));

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/printer_dc.h"
 #include "platform/print/atomic_file.h"
+#include "platform/print/cups_job.h"
 #include "platform/print/pdf_writer.h"
 #include "platform/print/printers.h"
 
@@ -23,13 +24,14 @@ struct PrintJob {
 struct PrinterState {
   PrinterInfo info;
   std::string output_path;
+  int copies = 1;
   bool keep_pages = false;
   std::shared_ptr<const PrintJob> last_job;
 };
 
 /// The driver of one printer DC. It draws what the GDI hands it into a sheet-sized page bitmap, lets
 /// its printer's quirk decide what reaches the page, and writes the job as PDF, PNG pages or kept
-/// rasters.
+/// rasters, or streams its PDF to a CUPS destination.
 class Device final : public gdi::PrinterDriver {
  public:
   explicit Device(std::shared_ptr<PrinterState> state);
@@ -75,6 +77,7 @@ class Device final : public gdi::PrinterDriver {
 
   // File output of the running job.
   AtomicFile m_pdf_file;
+  std::optional<CupsJob> m_cups_job;
   std::optional<PdfWriter> m_pdf;
   std::string m_png_path;  // the explicit path the PNG pages are named after, or empty
   std::vector<AtomicFile> m_png_pages;

@@ -52,7 +52,7 @@ std::size_t PdfImage::row_bytes() const {
   return (static_cast<std::size_t>(width) * components * bits_per_component + 7) / 8;
 }
 
-PdfWriter::PdfWriter(AtomicFile& file) : m_file(file) {
+PdfWriter::PdfWriter(ByteSink& out) : m_file(out) {
   // The comment of high bytes marks the file as binary for tools that guess.
   m_file.write(std::string_view("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
   m_catalog = new_object();

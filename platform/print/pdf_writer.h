@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/wingdi.h"
-#include "platform/print/atomic_file.h"
+#include "platform/print/byte_sink.h"
 
 namespace print {
 
@@ -26,11 +26,12 @@ struct PdfImage {
   std::size_t row_bytes() const;
 };
 
-/// Streams a PDF into a file: objects go out as they are made, so a job needs memory for one page's
-/// content only. Coordinates are sheet pixels, (0, 0) at the top-left corner of the sheet.
+/// Streams a PDF into a sink (a file, a job on a print server): objects go out as they are made, so a
+/// job needs memory for one page's content only. Coordinates are sheet pixels, (0, 0) at the top-left corner
+/// of the sheet.
 class PdfWriter {
  public:
-  explicit PdfWriter(AtomicFile& file);
+  explicit PdfWriter(ByteSink& out);
 
   /// Starts a page of sheet_width x sheet_height pixels at the given resolution; the page box is the
   /// whole sheet, at 72 / dpi points a pixel.
@@ -55,7 +56,7 @@ class PdfWriter {
   void clip_path(std::span<const RECT> clip);
   std::string rect_operands(const RECT& r, std::string_view separator) const;
 
-  AtomicFile& m_file;
+  ByteSink& m_file;
   std::vector<long> m_offsets;  // by object number - 1; -1 until written
   std::vector<int> m_pages;     // page object numbers
   int m_pages_root = 0;

@@ -22,6 +22,10 @@ void Printer::set_output_path(std::string path) { m_state->output_path = std::mo
 
 const std::string& Printer::output_path() const { return m_state->output_path; }
 
+void Printer::set_copies(int copies) { m_state->copies = copies < 1 ? 1 : copies; }
+
+int Printer::copies() const { return m_state->copies; }
+
 void Printer::set_keep_pages(bool keep) { m_state->keep_pages = keep; }
 
 HDC Printer::create_dc() const {

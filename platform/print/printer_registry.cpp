@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/print/cups_printers.h"
 #include "platform/print/printers.h"
 
 namespace print {
@@ -42,29 +43,42 @@ gdi::PrinterCaps palette_device(gdi::PrinterCaps caps) {
   return caps;
 }
 
+PrinterInfo own(std::string name, OutputKind kind, gdi::PrinterCaps model, Quirk quirk, std::string note) {
+  PrinterInfo p;
+  p.name = std::move(name);
+  p.kind = kind;
+  p.model = model;
+  p.quirk = quirk;
+  p.note = std::move(note);
+  return p;
+}
+
 std::vector<PrinterInfo> make_printers() {
   return {
-      {"PDF", OutputKind::Pdf, letter(), Quirk::None,
-       "A well-behaved Letter laser printer that writes a PDF file."},
-      {"PNG", OutputKind::Png, letter(), Quirk::None,
-       "A well-behaved Letter laser printer that writes one PNG per page."},
-      {"Memory", OutputKind::Memory, letter(), Quirk::None,
-       "A well-behaved Letter laser printer that keeps its pages in memory and writes nothing."},
-      {"A4", OutputKind::Pdf, a4(), Quirk::None, "A well-behaved A4 laser printer that writes a PDF file."},
-      {"NoStretchDIB", OutputKind::Pdf, letter(), Quirk::NoStretchDIB,
-       "Imitates a driver that refuses StretchDIBits but blits device-dependent bitmaps."},
-      {"Blank64K", OutputKind::Pdf, without_banding(letter()), Quirk::BlankAboveLimit,
-       "Imitates a driver without banding that leaves a bitmap above 64 KB off the page, the classic blank "
-       "page."},
-      {"Garbled64K", OutputKind::Pdf, without_banding(letter()), Quirk::GarbledAboveLimit,
-       "Imitates a driver without banding that prints a bitmap above 64 KB with rows shifted and repeated."},
-      {"NoBanding", OutputKind::Pdf, without_banding(letter()), Quirk::None,
-       "Imitates a driver that does not band (no RC_BANDING) but otherwise prints faithfully."},
-      {"Palette8", OutputKind::Pdf, palette_device(letter()), Quirk::PaletteDevice,
-       "Imitates an 8-bit palette printer (RC_PALETTE) that prints only the colours of the selected "
-       "palette."},
-      {"NoDDB", OutputKind::Pdf, letter(), Quirk::NoDDB,
-       "Imitates a driver whose BitBlt and StretchBlt of device-dependent bitmaps fail."},
+      own("PDF", OutputKind::Pdf, letter(), Quirk::None,
+          "A well-behaved Letter laser printer that writes a PDF file."),
+      own("PNG", OutputKind::Png, letter(), Quirk::None,
+          "A well-behaved Letter laser printer that writes one PNG per page."),
+      own("Memory", OutputKind::Memory, letter(), Quirk::None,
+          "A well-behaved Letter laser printer that keeps its pages in memory and writes nothing."),
+      own("A4", OutputKind::Pdf, a4(), Quirk::None,
+          "A well-behaved A4 laser printer that writes a PDF file."),
+      own("NoStretchDIB", OutputKind::Pdf, letter(), Quirk::NoStretchDIB,
+          "Imitates a driver that refuses StretchDIBits but blits device-dependent bitmaps."),
+      own("Blank64K", OutputKind::Pdf, without_banding(letter()), Quirk::BlankAboveLimit,
+          "Imitates a driver without banding that leaves a bitmap above 64 KB off the page, the classic "
+          "blank "
+          "page."),
+      own("Garbled64K", OutputKind::Pdf, without_banding(letter()), Quirk::GarbledAboveLimit,
+          "Imitates a driver without banding that prints a bitmap above 64 KB with rows shifted and "
+          "repeated."),
+      own("NoBanding", OutputKind::Pdf, without_banding(letter()), Quirk::None,
+          "Imitates a driver that does not band (no RC_BANDING) but otherwise prints faithfully."),
+      own("Palette8", OutputKind::Pdf, palette_device(letter()), Quirk::PaletteDevice,
+          "Imitates an 8-bit palette printer (RC_PALETTE) that prints only the colours of the selected "
+          "palette."),
+      own("NoDDB", OutputKind::Pdf, letter(), Quirk::NoDDB,
+          "Imitates a driver whose BitBlt and StretchBlt of device-dependent bitmaps fail."),
   };
 }
 
@@ -73,16 +87,69 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+const std::vector<PrinterInfo>& own_printers() {
+  static const std::vector<PrinterInfo> own = make_printers();
+  return own;
+}
+
+const PrinterInfo* find_in(const std::vector<PrinterInfo>& list, std::string_view name) {
+  for (const PrinterInfo& p : list) {
+    if (equal_ignoring_case(p.name, name)) return &p;
+  }
+  return nullptr;
+}
+
+// Our own printers followed by the CUPS destinations, and why there are none of the latter.
+struct Registry {
+  bool asked = false;
+  std::vector<PrinterInfo> all;
+  std::string problem;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+void ask_cups(Registry& r) {
+  CupsDiscovery found = discover_cups_printers();
+  r.all = own_printers();
+  for (PrinterInfo& p : found.printers) {
+    if (find_in(own_printers(), p.name) != nullptr) p.name.insert(0, kCupsPrefix);
+    r.all.push_back(std::move(p));
+  }
+  r.problem = std::move(found.problem);
+  r.asked = true;
+}
+
 }  // namespace
 
 const std::vector<PrinterInfo>& printers() {
-  static const std::vector<PrinterInfo> all = make_printers();
-  return all;
+  Registry& r = registry();
+  if (!r.asked) ask_cups(r);
+  return r.all;
+}
+
+const std::vector<PrinterInfo>& refresh_printers() {
+  ask_cups(registry());
+  return registry().all;
+}
+
+const std::string& printers_problem() {
+  printers();
+  return registry().problem;
 }
 
 const PrinterInfo* find_printer(std::string_view name) {
+  if (!name.starts_with(kCupsPrefix)) {
+    if (const PrinterInfo* own = find_in(own_printers(), name)) return own;
+  }
   for (const PrinterInfo& p : printers()) {
-    if (equal_ignoring_case(p.name, name)) return &p;
+    if (p.kind != OutputKind::Cups) continue;
+    if (equal_ignoring_case(p.name, name) ||
+        equal_ignoring_case(std::string(kCupsPrefix) + cups_destination(p), name)) {
+      return &p;
+    }
   }
   return nullptr;
 }
@@ -95,6 +162,8 @@ std::string_view kind_name(OutputKind kind) {
       return "PNG";
     case OutputKind::Memory:
       return "Memory";
+    case OutputKind::Cups:
+      return "cups";
   }
   return "?";
 }
@@ -135,6 +204,9 @@ std::optional<PrinterInfo> ad_hoc_printer(std::string_view base, int width, int 
   info.model.offset_y = 0;
   info.model.dpi_x = dpi;
   info.model.dpi_y = dpi;
+  // The sheet is no longer the destination's media: a CUPS job then asks for none and the server
+  // takes the page size from the document.
+  info.media.clear();
   return info;
 }
 

@@ -15,8 +15,9 @@
 
 namespace print {
 
-/// Where a printer's jobs go.
-enum class OutputKind { Pdf, Png, Memory };
+/// Where a printer's jobs go. A CUPS printer sends each job as a PDF to a destination of the CUPS
+/// server.
+enum class OutputKind { Pdf, Png, Memory, Cups };
 
 /// How a printer's driver treats what it is given. Every misbehaving driver imitates one kind of real,
 /// troublesome printer driver.
@@ -34,22 +35,35 @@ enum class Quirk {
 constexpr std::size_t kTroubleByteLimit = 64 * 1024;
 
 /// A printer: its name (a short word without spaces), output kind, device model (what GetDeviceCaps
-/// answers), driver behaviour and a one-sentence note saying what it imitates.
+/// answers), driver behaviour and a one-sentence note saying what it imitates or what it is.
 struct PrinterInfo {
   std::string name;
   OutputKind kind = OutputKind::Pdf;
   gdi::PrinterCaps model;
   Quirk quirk = Quirk::None;
   std::string note;
+  std::string media;        // CUPS printers: the PWG name of the sheet the model describes, sent with jobs
+  bool is_default = false;  // the CUPS server's default destination
 };
 
-/// Every named printer, in listing order: PDF, PNG, Memory, A4 and one per troublesome driver.
+/// Every named printer, in listing order: our own (PDF, PNG, Memory, A4 and one per troublesome
+/// driver), then the destinations of the CUPS server, asked for at the first call. A destination
+/// named like one of ours is listed as "cups:NAME". Not safe to call from several threads at once.
 const std::vector<PrinterInfo>& printers();
 
-/// The printer of that name (compared without regard to ASCII case), nullptr when there is none.
+/// Asks the CUPS server again. References and pointers obtained from printers() or find_printer() for
+/// CUPS printers become invalid.
+const std::vector<PrinterInfo>& refresh_printers();
+
+/// Why printers() holds no CUPS destinations ("cannot reach the CUPS server at localhost:631:
+/// Connection refused"); empty when the server answered, even with none.
+const std::string& printers_problem();
+
+/// The printer of that name (compared without regard to ASCII case), nullptr when there is none. Our
+/// own printers are found without asking the CUPS server; "cups:NAME" names a CUPS destination only.
 const PrinterInfo* find_printer(std::string_view name);
 
-/// "PDF", "PNG" or "Memory".
+/// "PDF", "PNG", "Memory" or "cups".
 std::string_view kind_name(OutputKind kind);
 
 /// One line of the listing, without a line break: `NAME  kind  sheet  dpi  note`, the sheet as
@@ -106,6 +120,7 @@ struct LoggedOp {
 struct JobLog {
   enum class State { None, Running, Finished, Aborted, Failed };
   State state = State::None;
+  int job_id = 0;                  // what StartDoc returned; for a CUPS printer the server's job number
   std::string doc_name;            // as given to StartDoc, in UTF-8
   std::string output_path;         // the PDF file, or the first PNG page's file; empty for Memory
   std::vector<std::string> files;  // the files written, once the job has finished (none without pages)
@@ -131,6 +146,10 @@ class Printer {
   /// directory. For PNG output a path P (with or without ".png") gives the pages P-1.png, P-2.png, ...
   void set_output_path(std::string path);
   const std::string& output_path() const;
+
+  /// How many copies a CUPS printer's jobs ask for (below 1: one). File printers write one.
+  void set_copies(int copies);
+  int copies() const;
 
   /// Keep every finished page as a Raster (the Memory printer always does). Off by default for file
   /// printers, since a Letter page at 600 dpi is about 100 MB.

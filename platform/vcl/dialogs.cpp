@@ -2,6 +2,7 @@
 #include "platform/vcl/dialogs.h"
 
 #include "platform/vcl/forms.h"
+#include "platform/vcl/printers.h"
 
 void ShowMessage(const String& Msg) {
   const String caption = Application->Title();
@@ -24,8 +25,9 @@ VCL_DEFINE_CLASS(TPrintDialog, TComponent, .Construct = &ConstructComponent<TPri
                  VCL_TABLE(Props, kPrintDialogProps))
 
 bool TPrintDialog::Execute() {
-  if (responder()) return responder()(*this);
-  return true;
+  const bool confirmed = responder() ? responder()(*this) : true;
+  if (confirmed) Printer()->SetCopies(m_copies);
+  return confirmed;
 }
 
 TPrintDialog::TResponder TPrintDialog::SetResponder(TResponder Responder) {

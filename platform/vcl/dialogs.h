@@ -10,7 +10,8 @@
 void ShowMessage(const String& Msg);
 
 /// The print dialog. Headless, Execute asks the responder that a test has set; without one it confirms
-/// with the printer that is selected. Copies, FromPage and ToPage are kept for the caller.
+/// with the printer that is selected. Copies, FromPage and ToPage are kept for the caller; when the
+/// user confirms, the printer object takes Copies.
 class TPrintDialog : public TComponent {
   VCL_DECLARE_CLASS(TPrintDialog)
  public:

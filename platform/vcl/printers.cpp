@@ -48,10 +48,23 @@ const std::vector<String>& TPrinter::Printers() {
   return m_names;
 }
 
+int TPrinter::default_index() {
+  load();
+  for (std::size_t i = 0; i < m_devices.size(); ++i) {
+    if (m_devices[i].info().is_default) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+void TPrinter::SetCopies(int Value) {
+  if (m_printing) throw EPrinter(u"Cannot change the number of copies while printing");
+  m_copies = Value < 1 ? 1 : Value;
+}
+
 void TPrinter::SetPrinterIndex(int Value) {
   load();
   if (m_printing) throw EPrinter(u"Cannot change the printer while printing");
-  if (Value == -1) Value = 0;
+  if (Value == -1) Value = default_index();
   if (Value < 0 || Value >= static_cast<int>(m_devices.size())) throw EPrinter(u"Printer index out of range");
   if (Value == m_index) return;
   free_dc();
@@ -91,6 +104,7 @@ String reason(print::Printer& device, const char16_t* what) {
 void TPrinter::BeginDoc() {
   if (m_printing) throw EPrinter(u"Printing in progress");
   HDC dc = Handle();
+  Device().set_copies(m_copies);
   DOCINFOW info{};
   info.cbSize = sizeof(info);
   info.lpszDocName = m_title.c_str();

@@ -20,8 +20,13 @@ class TPrinter : public TObject {
   /// The printers' names, in the registry's order.
   const std::vector<String>& Printers();
   int PrinterIndex() const { return m_index; }
-  /// -1 selects the default printer. Raises EPrinter out of range or while printing.
+  /// -1 selects the default printer: the CUPS server's default destination when there is one, else the
+  /// first. Raises EPrinter out of range or while printing.
   void SetPrinterIndex(int Value);
+  /// How many copies a job asks the printer for; a CUPS printer prints them, file printers write one.
+  int Copies() const { return m_copies; }
+  /// Values below 1 count as 1. Raises EPrinter while printing.
+  void SetCopies(int Value);
   const String& Title() const { return m_title; }
   void SetTitle(const String& Value) { m_title = Value; }
   bool Printing() const { return m_printing; }
@@ -44,10 +49,12 @@ class TPrinter : public TObject {
 
  private:
   void load();
+  int default_index();
   void free_dc();
   std::vector<print::Printer> m_devices;
   std::vector<String> m_names;
   int m_index = 0;
+  int m_copies = 1;
   String m_title;
   bool m_printing = false;
   bool m_aborted = false;

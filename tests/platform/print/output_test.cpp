@@ -21,6 +21,7 @@ using test::TempDir;
 TEST(PrinterRegistry, NamesAreShortUniqueWordsAndTheListingHasOneLinePerPrinter) {
   std::set<std::string> names;
   for (const PrinterInfo& p : printers()) {
+    if (p.kind == OutputKind::Cups) continue;  // whatever the machine's CUPS server offers
     EXPECT_EQ(p.name.find(' '), std::string::npos) << p.name;
     EXPECT_TRUE(names.insert(p.name).second) << p.name;
     EXPECT_FALSE(p.note.empty()) << p.name;
@@ -34,6 +35,7 @@ TEST(PrinterRegistry, NamesAreShortUniqueWordsAndTheListingHasOneLinePerPrinter)
   std::size_t lines = 0;
   for (std::string line; std::getline(listing, line); ++lines) {
     const PrinterInfo& p = printers()[lines];
+    if (p.kind == OutputKind::Cups) continue;
     EXPECT_EQ(line, p.name + "  " + std::string(kind_name(p.kind)) + "  " +
                         std::to_string(p.model.sheet_width) + "x" + std::to_string(p.model.sheet_height) +
                         "  600  " + p.note);
