@@ -1,9 +1,15 @@
-// Parsing of prnprint's command line: options before or after the file, --opt value and --opt=value.
+// prnprint's command line on CLI11: the commands and their options, help with examples, --version.
 #include "tools/prnprint/options.h"
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <limits>
+
+#ifndef PRNPRINT_VERSION
+#define PRNPRINT_VERSION "0"
+#endif
 
 namespace prnprint {
 
@@ -34,8 +40,8 @@ std::vector<std::string> split(const std::string& s, const std::string& seps) {
   return parts;
 }
 
-bool parse_list(const std::string& s, std::size_t n, const std::string& seps, std::int64_t lo, std::int64_t hi,
-                std::vector<std::int64_t>& out) {
+bool parse_list(const std::string& s, std::size_t n, const std::string& seps, std::int64_t lo,
+                std::int64_t hi, std::vector<std::int64_t>& out) {
   const auto parts = split(s, seps);
   if (parts.size() != n) return false;
   out.clear();
@@ -47,232 +53,330 @@ bool parse_list(const std::string& s, std::size_t n, const std::string& seps, st
   return true;
 }
 
-}  // namespace
+/// Help lines read "-o, --output PATH" as man pages and GNU tools write them (CLI11 writes "-o,--output").
+class Formatter : public CLI::Formatter {
+ public:
+  Formatter() { column_width(28); }
+  std::string make_option_name(const CLI::Option* opt, bool positional) const override {
+    if (positional) return CLI::Formatter::make_option_name(opt, positional);
+    std::string names;
+    for (const auto& s : opt->get_snames()) names += (names.empty() ? "-" : ", -") + s;
+    for (const auto& l : opt->get_lnames()) names += (names.empty() ? "--" : ", --") + l;
+    return names;
+  }
+  std::string make_option_opts(const CLI::Option* opt) const override {
+    if (opt->get_type_name().empty()) return {};
+    return " " + opt->get_type_name();
+  }
+  /// Descriptions wrap at word boundaries; CLI11 indents each continued line to the column.
+  std::string make_option_desc(const CLI::Option* opt) const override {
+    constexpr std::size_t kWidth = 72;
+    std::string out;
+    std::size_t line = 0;
+    std::string word;
+    const std::string text = opt->get_description() + " ";
+    for (char c : text) {
+      if (c != ' ') {
+        word += c;
+        continue;
+      }
+      if (word.empty()) continue;
+      if (line > 0 && line + 1 + word.size() > kWidth) {
+        out += "\n";
+        line = 0;
+      } else if (line > 0) {
+        out += ' ';
+        ++line;
+      }
+      out += word;
+      line += word.size();
+      word.clear();
+    }
+    return out;
+  }
+};
 
-const char* usage_text() {
-  return R"(prnprint - print BMP images and posters with the image printer
+/// Values checked after the whole line is read, so that each message names the option and what it
+/// expects in the program's own words. A converter returns false when the value is unusable.
+class Values {
+ public:
+  using Convert = std::function<bool(const std::string&)>;
 
-usage:
-  prnprint printers                     list the printers: name, kind, sheet, resolution, and what a
-                                        troublesome one imitates
-  prnprint image FILE.bmp [options]     print a BMP file
-  prnprint --help                       this text
+  /// Adds `names` (CLI11 spelling, "-o,--output") taking one value shown as `value_name`; `expects`
+  /// completes "option --x expects ...".
+  CLI::Option* add(CLI::App* command, const std::string& names, const std::string& value_name,
+                   const std::string& help, std::string expects, Convert convert) {
+    auto raw = std::make_shared<std::string>();
+    CLI::Option* opt = command->add_option(names, *raw, help)->type_name(value_name);
+    m_steps.push_back(
+        [opt, raw, expects = std::move(expects), convert = std::move(convert)]() -> std::string {
+          if (opt->count() == 0) return {};
+          if (convert(*raw)) return {};
+          return "option " + opt->get_name(false, false) + " expects " + expects + ", not '" + *raw + "'";
+        });
+    m_keep.push_back(raw);
+    return opt;
+  }
 
-options of 'image' (before or after FILE; '--opt value' or '--opt=value'):
-  --printer NAME        the printer (default PDF); see 'prnprint printers'
-  -o, --output PATH     the output: the PDF document, or for PNG printers 'page.png' gives page-1.png,
-                        page-2.png, ... (numbered even for one page). Default: the input's base name in
-                        the current directory: photos/x.bmp gives ./x.pdf (or ./x-1.png, ...)
-  --page WxH[@DPI]      an ad-hoc sheet of W x H device pixels (default 600 dpi) with no unprintable
-                        border, keeping the chosen printer's driver and output
-  --pages AxD           a poster over A pages across and D down
-  --fit half|page       fit the image into half of the usable area of the page grid, centred (default,
-                        as the demo program does), or into all of it
-  --dest X,Y,W,H        place the image exactly, in device pixels of the usable area of the grid
-  --src X,Y,W,H         print only that part of the image (pixels, from its top-left corner)
-  --ddb                 send bands as device-dependent bitmaps from the start
-  --compress            reduce the pixel count: reduction 2,2
-  --reduce RX,RY        reduce by these factors (1 or more)
-  --winstretch          let the printer driver do the scaling (with --compress the reduction goes back to
-                        1,1, as in the demo program; an explicit --reduce stays)
-  --sleep-blt MS        sleep MS milliseconds after every band
-  --no-errors           do not report the engine's own failure messages (shown on stderr by default)
-  -q, --quiet           no progress bar
+  /// Runs every converter of options given on the line; the first failure's message, or empty.
+  std::string convert_all() const {
+    for (const auto& step : m_steps) {
+      std::string error = step();
+      if (!error.empty()) return error;
+    }
+    return {};
+  }
 
-exit status: 0 printed; 1 the input is unusable; 2 usage; 3 printing failed; 130 cancelled (Ctrl+C).
-On any failure no output file is left, and a file that was at the output path before is untouched.
+ private:
+  std::vector<std::function<std::string()>> m_steps;
+  std::vector<std::shared_ptr<std::string>> m_keep;
+};
+
+bool parse_box(const std::string& value, bool negative_origin, Box& out) {
+  const auto parts = split(value, ",");
+  if (parts.size() != 4) return false;
+  std::int64_t v[4] = {};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::int64_t lo = k < 2 ? (negative_origin ? -kMaxCoord : 0) : 1;
+    if (!parse_int(parts[k], lo, kMaxCoord, v[k])) return false;
+  }
+  out = Box{v[0], v[1], v[2], v[3]};
+  return true;
+}
+
+void add_job_options(CLI::App* cmd, Values& values, JobOptions& job) {
+  values.add(cmd, "--printer", "NAME",
+             "the printer (see 'prnprint printers'); default: PNG when -o ends in .png, else PDF",
+             "a printer name (see 'prnprint printers')", [&job](const std::string& v) {
+               job.printer = v;
+               return !v.empty();
+             });
+  values.add(cmd, "-o,--output", "PATH",
+             "the output: the PDF document, or for PNG printers 'page.png' gives page-1.png, page-2.png, ... "
+             "(numbered even for one page); '-' is standard output. Default: the input's base name in the "
+             "current directory",
+             "an output path", [&job](const std::string& v) {
+               job.output = v;
+               return !v.empty();
+             });
+  values.add(
+      cmd, "--page", "WxH[@DPI]",
+      "an ad-hoc sheet of W x H device pixels (default 600 dpi) with no unprintable border, keeping the "
+      "printer's driver and output",
+      "WxH[@DPI] with positive whole numbers, e.g. 5100x6600@600", [&job](const std::string& v) {
+        const auto at = v.find('@');
+        std::int64_t dpi = 600;
+        std::vector<std::int64_t> wh;
+        if (!parse_list(v.substr(0, at), 2, "xX", 1, 1000000, wh)) return false;
+        if (at != std::string::npos && !parse_int(v.substr(at + 1), 1, 100000, dpi)) return false;
+        job.page = Box{dpi, 0, wh[0], wh[1]};
+        return true;
+      });
+  cmd->add_flag("--strict", job.strict,
+                "an output name whose extension contradicts the printer is an error, "
+                "not a warning")
+      ->disable_flag_override();
+  cmd->add_flag("--no-errors", job.no_errors,
+                "do not report the engine's own failure messages (shown on stderr by default)")
+      ->disable_flag_override();
+  cmd->add_flag("-q,--quiet", job.quiet, "print nothing unless the job fails: no progress, no summary")
+      ->disable_flag_override();
+}
+
+void add_image_command(CLI::App& app, Values& values, Options& o) {
+  CLI::App* cmd = app.add_subcommand("image", "print a BMP file");
+  cmd->callback([&o] { o.command = Command::Image; });
+  ImageOptions& im = o.image;
+  cmd->add_option("FILE", im.input, "the BMP file to print")->type_name("");
+  add_job_options(cmd, values, o.job);
+  values.add(cmd, "--pages", "AxD", "a poster over A pages across and D down",
+             "AxD with A and D from 1 to 100, e.g. 2x2", [&im](const std::string& v) {
+               std::vector<std::int64_t> n;
+               if (!parse_list(v, 2, "xX", 1, 100, n)) return false;
+               im.pages_across = static_cast<int>(n[0]);
+               im.pages_down = static_cast<int>(n[1]);
+               return true;
+             });
+  values.add(cmd, "--fit", "half|page",
+             "fit the image into half of the usable area of the page grid, centred (default, as the demo "
+             "program does), or into all of it",
+             "'half' or 'page'", [&im](const std::string& v) {
+               im.fit_given = true;
+               im.fit = v == "page" ? Fit::Page : Fit::Half;
+               return v == "half" || v == "page";
+             });
+  values.add(cmd, "--dest", "X,Y,W,H",
+             "place the image exactly, in device pixels of the usable area of the grid",
+             "X,Y,W,H as whole numbers with W and H at least 1",
+             [&im](const std::string& v) { return parse_box(v, true, im.dest.emplace()); });
+  values.add(cmd, "--src", "X,Y,W,H", "print only that part of the image (pixels, from its top-left corner)",
+             "X,Y,W,H as whole numbers with W and H at least 1 and X, Y at least 0",
+             [&im](const std::string& v) { return parse_box(v, false, im.src.emplace()); });
+  cmd->add_flag("--ddb", im.ddb, "send bands as device-dependent bitmaps from the start")
+      ->disable_flag_override();
+  cmd->add_flag("--compress", im.compress, "reduce the pixel count: reduction 2,2")->disable_flag_override();
+  values.add(cmd, "--reduce", "RX,RY", "reduce by these factors (1 or more)",
+             "RX,RY with whole numbers from 1 to 1000", [&im](const std::string& v) {
+               std::vector<std::int64_t> n;
+               if (!parse_list(v, 2, ",", 1, 1000, n)) return false;
+               im.reduce = std::make_pair(static_cast<int>(n[0]), static_cast<int>(n[1]));
+               return true;
+             });
+  cmd->add_flag(
+         "--winstretch", im.winstretch,
+         "let the printer driver do the scaling (with --compress the reduction goes back to 1,1, as in "
+         "the demo program; an explicit --reduce stays)")
+      ->disable_flag_override();
+  values.add(cmd, "--sleep-blt", "MS", "sleep MS milliseconds after every band",
+             "milliseconds from 0 to 600000", [&im](const std::string& v) {
+               std::int64_t ms = 0;
+               if (!parse_int(v, 0, 600000, ms)) return false;
+               im.sleep_blt = static_cast<int>(ms);
+               return true;
+             });
+  cmd->footer(
+      R"(Options go before or after FILE, as '--opt value' or '--opt=value'; sizes take x or X; '--' ends
+the options (for a FILE that starts with '-').
+
+Without --printer, -o chooses the output: a name ending in .png gives PNG pages, any other a PDF.
 
 examples:
   prnprint image photo.bmp                              fit half a Letter page, write ./photo.pdf
-  prnprint image photo.bmp --printer PNG -o out/p.png   write out/p-1.png
+  prnprint image photo.bmp -o out/p.png                 PNG pages: write out/p-1.png
   prnprint image photo.bmp --pages 2x2 --fit page       a poster over four pages
-  prnprint image photo.bmp --page 640x480@96 --dest 0,0,640,480 --printer PNG   1:1 pixels
+  prnprint image photo.bmp --page 640x480@96 --dest 0,0,640,480 -o p.png   1:1 pixels
+  prnprint image photo.bmp -o - | lp                    send the PDF down a pipe
   prnprint image photo.bmp --printer NoStretchDIB --compress   a troublesome driver, reduced bands
-)";
+)");
 }
 
-std::pair<int, int> effective_reduction(const Options& o) {
+void add_printers_command(CLI::App& app, Options& o) {
+  CLI::App* cmd = app.add_subcommand("printers", "list the printers: name, kind, sheet, resolution, note");
+  cmd->callback([&o] { o.command = Command::Printers; });
+  cmd->add_flag("--json", o.printers.json, "one JSON array of objects, for scripts")->disable_flag_override();
+  cmd->footer(R"(examples:
+  prnprint printers                       a table with a header line
+  prnprint printers --json | jq '.[].name'  the names, for scripts
+)");
+}
+
+constexpr const char* kProgramFooter = R"(Run 'prnprint COMMAND --help' for a command's options and examples.
+
+exit status: 0 printed; 1 the input is unusable; 2 usage; 3 printing failed (the printer or the
+output); 129, 130, 143 stopped by SIGHUP, SIGINT (Ctrl+C) or SIGTERM. On any failure no output file
+is left, and a file that was at the output path before is untouched.
+)";
+
+/// The words for a CLI11 error, in the program's own phrasing where CLI11's is unclear: its messages
+/// start with the option's name and a colon.
+std::string usage_message(const CLI::ParseError& e, const CLI::App* command) {
+  const std::string what = e.what();
+  const std::string first = what.substr(0, what.find_first_of(": "));
+  const CLI::Option* opt = nullptr;
+  if (command != nullptr && !first.empty()) {
+    opt = command->get_option_no_throw(first);
+    if (opt == nullptr) opt = command->get_option_no_throw("--" + first);
+  }
+  if (opt == nullptr) return what;
+  if (opt->get_type_name().empty()) return "option " + opt->get_name(false, false) + " takes no value";
+  return "option " + opt->get_name(false, false) + " expects " + opt->get_type_name();
+}
+
+}  // namespace
+
+std::string version_text() {
+  return std::string("prnprint ") + PRNPRINT_VERSION +
+         "\nPrints BMP images and posters with the image printer.\n";
+}
+
+std::pair<int, int> effective_reduction(const ImageOptions& o) {
   if (o.reduce) return *o.reduce;
   if (o.compress && !o.winstretch) return {2, 2};
   return {1, 1};
 }
 
-std::optional<Options> parse_command_line(const std::vector<std::string>& args, std::string& error) {
-  Options o;
-  if (args.empty()) {
-    error = "missing command: 'printers' or 'image FILE.bmp' (see --help)";
-    return std::nullopt;
+ParsedCommandLine parse_command_line(const std::vector<std::string>& given) {
+  ParsedCommandLine result;
+  std::vector<std::string> args = given;
+  // "prnprint help [COMMAND]" is "prnprint [COMMAND] --help".
+  if (!args.empty() && args[0] == "help") {
+    args.erase(args.begin());
+    args.resize(std::min<std::size_t>(args.size(), 1));
+    args.emplace_back("--help");
   }
-  std::size_t i = 0;
-  const std::string& cmd = args[0];
-  if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-    o.command = Command::Help;
-    return o;
+
+  CLI::App app("prnprint - print BMP images and posters with the image printer", "prnprint");
+  app.formatter(std::make_shared<Formatter>());
+  app.set_help_flag("-h,--help", "show this help and exit");
+  app.set_version_flag("--version", version_text(), "show the version and exit");
+  app.footer(kProgramFooter);
+  app.allow_extras();
+  Values values;
+  add_printers_command(app, result.options);
+  add_image_command(app, values, result.options);
+  for (CLI::App* sub : app.get_subcommands({})) {
+    sub->allow_extras();
+    sub->set_help_flag("-h,--help", "show this help and exit");
   }
-  if (cmd == "printers") {
-    o.command = Command::Printers;
-    if (args.size() > 1) {
-      if (args[1] == "--help" || args[1] == "-h") {
-        o.command = Command::Help;
-        return o;
-      }
-      error = "'printers' takes no arguments, not '" + args[1] + "'";
-      return std::nullopt;
-    }
-    return o;
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    result.outcome = ParsedCommandLine::Outcome::Show;
+    result.text = app.help();
+    return result;
+  } catch (const CLI::CallForVersion& e) {
+    result.outcome = ParsedCommandLine::Outcome::Show;
+    result.text = e.what();
+    return result;
+  } catch (const CLI::ParseError& e) {
+    const auto subs = app.get_subcommands();
+    result.command = subs.empty() ? std::string() : subs[0]->get_name();
+    result.text = usage_message(e, subs.empty() ? nullptr : subs[0]);
+    return result;
   }
-  if (cmd != "image") {
-    error = "unknown command '" + cmd + "': use 'printers' or 'image FILE.bmp' (see --help)";
-    return std::nullopt;
+
+  const auto subs = app.get_subcommands();
+  if (subs.empty()) {
+    const auto extras = app.remaining();
+    result.text = extras.empty() ? "missing command: 'printers' or 'image FILE.bmp' (see --help)"
+                                 : "unknown command '" + extras[0] +
+                                       "': use 'printers' or 'image FILE.bmp' (see --help)";
+    return result;
   }
-  o.command = Command::Image;
-  for (i = 1; i < args.size(); ++i) {
-    std::string arg = args[i];
-    std::string value;
-    bool has_inline = false;
-    if (arg.rfind("--", 0) == 0) {
-      const auto eq = arg.find('=');
-      if (eq != std::string::npos) {
-        value = arg.substr(eq + 1);
-        arg = arg.substr(0, eq);
-        has_inline = true;
-      }
-    }
-    auto take = [&](const char* what) -> bool {
-      if (has_inline) return true;
-      if (i + 1 >= args.size()) {
-        error = "option " + arg + " expects " + what;
-        return false;
-      }
-      value = args[++i];
-      return true;
-    };
-    auto no_value = [&]() -> bool {
-      if (has_inline) {
-        error = "option " + arg + " takes no value";
-        return false;
-      }
-      return true;
-    };
-    std::vector<std::int64_t> v;
-    if (arg == "--help" || arg == "-h") {
-      o.command = Command::Help;
-      return o;
-    } else if (arg == "--printer") {
-      if (!take("a printer name")) return std::nullopt;
-      if (value.empty()) {
-        error = "option --printer expects a printer name (see 'prnprint printers')";
-        return std::nullopt;
-      }
-      o.printer = value;
-    } else if (arg == "-o" || arg == "--output") {
-      if (!take("an output path")) return std::nullopt;
-      if (value.empty()) {
-        error = "option " + arg + " expects an output path";
-        return std::nullopt;
-      }
-      o.output = value;
-    } else if (arg == "--page") {
-      if (!take("WxH[@DPI], e.g. 5100x6600@600")) return std::nullopt;
-      const auto at = value.find('@');
-      std::int64_t dpi = 600;
-      const std::string size = value.substr(0, at);
-      if (!parse_list(size, 2, "xX", 1, 1000000, v) ||
-          (at != std::string::npos && !parse_int(value.substr(at + 1), 1, 100000, dpi))) {
-        error = "option --page expects WxH[@DPI] with positive whole numbers, e.g. 5100x6600@600, not '" + value + "'";
-        return std::nullopt;
-      }
-      o.page = Box{dpi, 0, v[0], v[1]};
-    } else if (arg == "--pages") {
-      if (!take("AxD, e.g. 2x2")) return std::nullopt;
-      if (!parse_list(value, 2, "xX", 1, 100, v)) {
-        error = "option --pages expects AxD with A and D from 1 to 100, e.g. 2x2, not '" + value + "'";
-        return std::nullopt;
-      }
-      o.pages_across = static_cast<int>(v[0]);
-      o.pages_down = static_cast<int>(v[1]);
-    } else if (arg == "--fit") {
-      if (!take("'half' or 'page'")) return std::nullopt;
-      o.fit_given = true;
-      if (value == "half") {
-        o.fit = Fit::Half;
-      } else if (value == "page") {
-        o.fit = Fit::Page;
-      } else {
-        error = "option --fit expects 'half' or 'page', not '" + value + "'";
-        return std::nullopt;
-      }
-    } else if (arg == "--dest" || arg == "--src") {
-      if (!take("X,Y,W,H")) return std::nullopt;
-      const bool dest = arg == "--dest";
-      std::vector<std::int64_t> xy, wh;
-      const auto parts = split(value, ",");
-      bool ok = parts.size() == 4;
-      if (ok) {
-        std::int64_t n = 0;
-        for (int k = 0; k < 4 && ok; ++k) {
-          const std::int64_t lo = k < 2 ? (dest ? -kMaxCoord : 0) : 1;
-          ok = parse_int(parts[static_cast<std::size_t>(k)], lo, kMaxCoord, n);
-          (k < 2 ? xy : wh).push_back(n);
-        }
-      }
-      if (!ok) {
-        error = "option " + arg + " expects X,Y,W,H as whole numbers with W and H at least 1" +
-                (dest ? std::string() : std::string(" and X, Y at least 0")) + ", not '" + value + "'";
-        return std::nullopt;
-      }
-      (dest ? o.dest : o.src) = Box{xy[0], xy[1], wh[0], wh[1]};
-    } else if (arg == "--ddb") {
-      if (!no_value()) return std::nullopt;
-      o.ddb = true;
-    } else if (arg == "--compress") {
-      if (!no_value()) return std::nullopt;
-      o.compress = true;
-    } else if (arg == "--reduce") {
-      if (!take("RX,RY")) return std::nullopt;
-      if (!parse_list(value, 2, ",", 1, 1000, v)) {
-        error = "option --reduce expects RX,RY with whole numbers from 1 to 1000, not '" + value + "'";
-        return std::nullopt;
-      }
-      o.reduce = std::make_pair(static_cast<int>(v[0]), static_cast<int>(v[1]));
-    } else if (arg == "--winstretch") {
-      if (!no_value()) return std::nullopt;
-      o.winstretch = true;
-    } else if (arg == "--sleep-blt") {
-      if (!take("milliseconds")) return std::nullopt;
-      std::int64_t ms = 0;
-      if (!parse_int(value, 0, 600000, ms)) {
-        error = "option --sleep-blt expects milliseconds from 0 to 600000, not '" + value + "'";
-        return std::nullopt;
-      }
-      o.sleep_blt = static_cast<int>(ms);
-    } else if (arg == "--no-errors") {
-      if (!no_value()) return std::nullopt;
-      o.show_errors = false;
-    } else if (arg == "-q" || arg == "--quiet") {
-      if (!no_value()) return std::nullopt;
-      o.quiet = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      error = "unknown option '" + arg + "' (see --help)";
-      return std::nullopt;
+  CLI::App* cmd = subs[0];
+  result.command = cmd->get_name();
+  for (const std::string& extra : cmd->remaining()) {
+    // CLI11 keeps the "--" that ended the options among the extras of a command that allows them.
+    if (extra == "--") continue;
+    if (extra.size() > 1 && extra[0] == '-') {
+      result.text = "unknown option '" + extra + "'";
+    } else if (result.options.command == Command::Image) {
+      result.text =
+          "only one FILE can be printed, got '" + result.options.image.input + "' and '" + extra + "'";
     } else {
-      if (!o.input.empty()) {
-        error = "only one FILE can be printed, got '" + o.input + "' and '" + arg + "'";
-        return std::nullopt;
-      }
-      o.input = arg;
+      result.text = "'" + result.command + "' takes no arguments, not '" + extra + "'";
+    }
+    return result;
+  }
+  result.text = values.convert_all();
+  if (!result.text.empty()) return result;
+
+  if (result.options.command == Command::Image) {
+    const ImageOptions& im = result.options.image;
+    if (im.input.empty()) {
+      result.text = "'image' expects a FILE.bmp to print";
+      return result;
+    }
+    if (im.dest && im.fit_given) {
+      // --dest places the image itself; the fit would otherwise be ignored without a word.
+      result.text = "options --dest and --fit exclude each other";
+      return result;
     }
   }
-  if (o.input.empty()) {
-    error = "'image' expects a FILE.bmp to print";
-    return std::nullopt;
-  }
-  if (o.dest && o.fit_given) {
-    // --dest places the image itself; the fit would otherwise be ignored without a word.
-    error = "options --dest and --fit exclude each other";
-    return std::nullopt;
-  }
-  return o;
+  result.outcome = ParsedCommandLine::Outcome::Run;
+  return result;
 }
 
 }  // namespace prnprint

@@ -1,9 +1,10 @@
-// prnprint's command line: the commands, their options and the usage text.
+// prnprint's command line: the commands, their options, their help and the version text.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace prnprint {
@@ -12,15 +13,22 @@ struct Box {
   std::int64_t x = 0, y = 0, w = 0, h = 0;
 };
 
-enum class Command { Help, Printers, Image };
+enum class Command { Printers, Image };
 enum class Fit { Half, Page };
 
-struct Options {
-  Command command = Command::Help;
-  std::string input;                 // the BMP file
-  std::string printer = "PDF";
-  std::string output;                // empty: derived from the input's name
-  std::optional<Box> page;           // ad-hoc sheet: w x h device pixels; x holds the dpi
+/// What every command that prints a job takes: where it goes, and how much the program says.
+struct JobOptions {
+  std::string printer;      // empty: chosen by the extension of `output` (PNG for .png, else PDF)
+  std::string output;       // empty: derived from the input's name; "-": standard output
+  std::optional<Box> page;  // ad-hoc sheet: w x h device pixels; x holds the dpi
+  bool strict = false;      // an output name that contradicts the printer is a usage error
+  bool no_errors = false;   // hide the engine's own failure messages
+  bool quiet = false;       // nothing on stderr or stdout unless the job fails
+};
+
+/// The options of `image`.
+struct ImageOptions {
+  std::string input;  // the BMP file
   int pages_across = 1;
   int pages_down = 1;
   Fit fit = Fit::Half;
@@ -32,19 +40,39 @@ struct Options {
   std::optional<std::pair<int, int>> reduce;
   bool winstretch = false;
   int sleep_blt = -1;
-  bool show_errors = true;
-  bool quiet = false;
 };
 
-/// Parses argv. On a usage error returns std::nullopt and sets `error` to a message naming the option
-/// and what it expects.
-std::optional<Options> parse_command_line(const std::vector<std::string>& args, std::string& error);
+/// The options of `printers`.
+struct PrintersOptions {
+  bool json = false;
+};
 
-/// The whole --help text.
-const char* usage_text();
+struct Options {
+  Command command = Command::Printers;
+  JobOptions job;
+  ImageOptions image;
+  PrintersOptions printers;
+};
+
+/// The outcome of reading the command line: options to run, a text to show (help, version) and
+/// exit 0, or a usage error to report and exit 2.
+struct ParsedCommandLine {
+  enum class Outcome { Run, Show, Usage };
+  Outcome outcome = Outcome::Usage;
+  Options options;
+  std::string text;     // Show: the help or version text; Usage: the message naming the option
+  std::string command;  // the command the help hint names ("image"), empty for the program itself
+};
+
+/// Parses argv without the program name. Options go before or after the operands, as `--opt value`
+/// or `--opt=value`; `--` ends the options. Never throws.
+ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
+
+/// "prnprint VERSION" and a line about the program, for --version and the man page.
+std::string version_text();
 
 /// The reduction the engine gets: --reduce as given; else 2, 2 with --compress unless --winstretch
 /// (which, as in the demo program, puts it back to 1, 1); else 1, 1.
-std::pair<int, int> effective_reduction(const Options& options);
+std::pair<int, int> effective_reduction(const ImageOptions& options);
 
 }  // namespace prnprint

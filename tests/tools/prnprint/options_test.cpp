@@ -1,18 +1,19 @@
 // prnprint's command-line grammar and its exact-integer fit.
+#include "tools/prnprint/options.h"
+
 #include <gtest/gtest.h>
 
 #include "tools/prnprint/layout.h"
-#include "tools/prnprint/options.h"
 
 using namespace prnprint;
 
 namespace {
 
 std::optional<Options> parse(std::vector<std::string> args, std::string* err = nullptr) {
-  std::string e;
-  auto o = parse_command_line(args, e);
-  if (err) *err = e;
-  return o;
+  const ParsedCommandLine p = parse_command_line(args);
+  if (err) *err = p.text;
+  if (p.outcome != ParsedCommandLine::Outcome::Run) return std::nullopt;
+  return p.options;
 }
 
 }  // namespace
@@ -21,22 +22,30 @@ TEST(PrnprintOptions, OptionsBeforeOrAfterFileInBothSpellings) {
   auto a = parse({"image", "--printer", "PNG", "x.bmp", "--pages=2X3", "-o", "out/p.png", "--reduce", "3,4"});
   ASSERT_TRUE(a);
   EXPECT_EQ(a->command, Command::Image);
-  EXPECT_EQ(a->input, "x.bmp");
-  EXPECT_EQ(a->printer, "PNG");
-  EXPECT_EQ(a->output, "out/p.png");
-  EXPECT_EQ(a->pages_across, 2);
-  EXPECT_EQ(a->pages_down, 3);
-  EXPECT_EQ(effective_reduction(*a), std::make_pair(3, 4));
+  EXPECT_EQ(a->image.input, "x.bmp");
+  EXPECT_EQ(a->job.printer, "PNG");
+  EXPECT_EQ(a->job.output, "out/p.png");
+  EXPECT_EQ(a->image.pages_across, 2);
+  EXPECT_EQ(a->image.pages_down, 3);
+  EXPECT_EQ(effective_reduction(a->image), std::make_pair(3, 4));
 
   auto b = parse({"image", "--page=800x600@96", "--dest=-10,5,100,50", "--src", "1,2,3,4", "x.bmp", "-q"});
   ASSERT_TRUE(b);
-  EXPECT_EQ(b->page->w, 800);
-  EXPECT_EQ(b->page->h, 600);
-  EXPECT_EQ(b->page->x, 96);
-  EXPECT_EQ(b->dest->x, -10);
-  EXPECT_EQ(b->src->h, 4);
-  EXPECT_TRUE(b->quiet);
-  EXPECT_EQ(parse({"image", "x.bmp", "--page", "10x20"})->page->x, 600);
+  EXPECT_EQ(b->job.page->w, 800);
+  EXPECT_EQ(b->job.page->h, 600);
+  EXPECT_EQ(b->job.page->x, 96);
+  EXPECT_EQ(b->image.dest->x, -10);
+  EXPECT_EQ(b->image.src->h, 4);
+  EXPECT_TRUE(b->job.quiet);
+  EXPECT_EQ(parse({"image", "x.bmp", "--page", "10x20"})->job.page->x, 600);
+
+  // A negative origin is a value, not an option; after "--" a name that starts with '-' is the FILE.
+  EXPECT_EQ(parse({"image", "x.bmp", "--dest", "-10,-5,100,50"})->image.dest->y, -5);
+  auto c = parse({"image", "-o", "-", "--", "-x.bmp"});
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->image.input, "-x.bmp");
+  EXPECT_EQ(c->job.output, "-");
+  EXPECT_TRUE(parse({"printers", "--json"})->printers.json);
 }
 
 TEST(PrnprintOptions, ReductionFollowsTheDemoRules) {
@@ -52,7 +61,7 @@ TEST(PrnprintOptions, ReductionFollowsTheDemoRules) {
   for (const auto& c : cases) {
     auto o = parse(c.args);
     ASSERT_TRUE(o);
-    EXPECT_EQ(effective_reduction(*o), c.want) << c.args.size();
+    EXPECT_EQ(effective_reduction(o->image), c.want) << c.args.size();
   }
 }
 
@@ -65,7 +74,8 @@ TEST(PrnprintOptions, BadValuesNameTheOptionAndWhatItExpects) {
       {{"print"}, "unknown command"},
       {{"image"}, "expects a FILE"},
       {{"image", "x.bmp", "--pages", "0x2"}, "--pages expects AxD"},
-      {{"image", "x.bmp", "--pages"}, "--pages expects"},
+      {{"image", "x.bmp", "--pages"}, "--pages expects AxD"},
+      {{"image", "x.bmp", "-o", ""}, "--output expects an output path"},
       {{"image", "x.bmp", "--page", "10x"}, "--page expects WxH"},
       {{"image", "x.bmp", "--src", "-1,0,5,5"}, "--src expects X,Y,W,H"},
       {{"image", "x.bmp", "--dest", "0,0,0,5"}, "--dest expects X,Y,W,H"},
@@ -77,11 +87,32 @@ TEST(PrnprintOptions, BadValuesNameTheOptionAndWhatItExpects) {
       {{"image", "x.bmp", "y.bmp"}, "only one FILE"},
       {{"image", "x.bmp", "--dest", "0,0,5,5", "--fit", "page"}, "exclude each other"},
       {{"printers", "extra"}, "takes no arguments"},
+      {{"printers", "--json=no"}, "--json takes no value"},
   };
   for (const auto& c : cases) {
     std::string err;
     EXPECT_FALSE(parse(c.args, &err));
     EXPECT_NE(err.find(c.needle), std::string::npos) << "got: " << err;
+  }
+}
+
+TEST(PrnprintOptions, HelpAndVersionAreShownNotRun) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* needle;
+  } cases[] = {
+      {{"--help"}, "prnprint COMMAND --help"},
+      {{"help"}, "prnprint COMMAND --help"},
+      {{"image", "--help"}, "--pages AxD"},
+      {{"help", "image"}, "examples:"},
+      {{"image", "x.bmp", "--bogus", "--help"}, "--sleep-blt MS"},
+      {{"printers", "-h"}, "--json"},
+      {{"--version"}, "prnprint "},
+  };
+  for (const auto& c : cases) {
+    const ParsedCommandLine p = parse_command_line(c.args);
+    EXPECT_EQ(p.outcome, ParsedCommandLine::Outcome::Show) << c.args[0];
+    EXPECT_NE(p.text.find(c.needle), std::string::npos) << p.text;
   }
 }
 

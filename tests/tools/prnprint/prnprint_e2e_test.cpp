@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -26,7 +27,7 @@ struct RunResult {
 
 /// Runs prnprint in `dir` with the arguments; optionally sends SIGINT after `interrupt_after`.
 RunResult run_prnprint(const fs::path& dir, const std::vector<std::string>& args,
-                 std::chrono::milliseconds interrupt_after = std::chrono::milliseconds(0)) {
+                       std::chrono::milliseconds interrupt_after = std::chrono::milliseconds(0)) {
   const fs::path out = dir / ".stdout", err = dir / ".stderr";
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -54,7 +55,8 @@ RunResult run_prnprint(const fs::path& dir, const std::vector<std::string>& args
   return r;
 }
 
-void write_bmp(const fs::path& path, const bmpgen::Image& img, bmpgen::Format format = bmpgen::Format::Rgb24) {
+void write_bmp(const fs::path& path, const bmpgen::Image& img,
+               bmpgen::Format format = bmpgen::Format::Rgb24) {
   bmpgen::Options o;
   o.format = format;
   ASSERT_TRUE(bmpgen::write_file(path.string(), bmpgen::encode_bmp(img, o)));
@@ -83,8 +85,8 @@ TEST(Prnprint, OneToOneOnAnAdHocPngPageIsPixelExact) {
   TempDir dir;
   const auto img = bmpgen::make_pattern("coords", 61, 43);
   write_bmp(dir.path() / "in.bmp", img);
-  const RunResult r = run_prnprint(dir.path(), {"image", "in.bmp", "--printer=PNG", "--page", "80x50@96", "--dest",
-                                          "7,3,61,43", "-o", "page.png"});
+  const RunResult r = run_prnprint(dir.path(), {"image", "in.bmp", "--printer=PNG", "--page", "80x50@96",
+                                                "--dest", "7,3,61,43", "-o", "page.png"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("page-1.png"), std::string::npos) << r.out;
   const auto page = print::test::read_png(dir.file("page-1.png"));
@@ -106,12 +108,13 @@ TEST(Prnprint, PosterPagesSideBySideEqualTheSinglePage) {
   write_bmp(dir.path() / "in.bmp", bmpgen::make_pattern("sample", 53, 37), bmpgen::Format::Pal8);
   // The poster's grid of four 90 x 70 pages is exactly the single 180 x 140 page.
   for (const char* reduce : {"1,1", "2,3"}) {
-    const RunResult single = run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "PNG", "--page", "180x140",
-                                                 "--dest", "11,5,157,129", "--reduce", reduce, "-o", "one.png"});
+    const RunResult single =
+        run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "PNG", "--page", "180x140", "--dest",
+                                  "11,5,157,129", "--reduce", reduce, "-o", "one.png"});
     ASSERT_EQ(single.status, 0) << single.err;
-    const RunResult poster = run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "PNG", "--page", "90x70",
-                                                 "--pages", "2x2", "--dest", "11,5,157,129", "--reduce", reduce,
-                                                 "-o", "four.png"});
+    const RunResult poster =
+        run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "PNG", "--page", "90x70", "--pages", "2x2",
+                                  "--dest", "11,5,157,129", "--reduce", reduce, "-o", "four.png"});
     ASSERT_EQ(poster.status, 0) << poster.err;
     std::vector<Raster> pages;
     for (int i = 1; i <= 4; ++i) {
@@ -151,9 +154,11 @@ TEST(Prnprint, FailuresExitWithTheirCodeAndLeaveNoFile) {
     EXPECT_EQ(print::test::read_file(dir.file("keep.pdf")), "previous contents");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"in.bmp", "junk.bmp", "keep.pdf"})) << r.err;
   }
-  const RunResult ddb = run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "NoDDB", "--ddb", "-o", "x.pdf"});
+  const RunResult ddb =
+      run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "NoDDB", "--ddb", "-o", "x.pdf"});
   EXPECT_NE(ddb.err.find("TVantorellImagePrinter: BitBlt failed"), std::string::npos) << ddb.err;
-  const RunResult quiet = run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "NoDDB", "--ddb", "--no-errors"});
+  const RunResult quiet =
+      run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "NoDDB", "--ddb", "--no-errors"});
   EXPECT_EQ(quiet.err.find("BitBlt failed"), std::string::npos) << quiet.err;
 }
 
@@ -164,19 +169,111 @@ TEST(Prnprint, DefaultOutputIsTheInputsNameInTheCurrentDirectory) {
   const RunResult pdf = run_prnprint(dir.path(), {"image", "photos/x.bmp"});
   ASSERT_EQ(pdf.status, 0) << pdf.err;
   EXPECT_TRUE(print::test::qpdf_accepts(dir.file("x.pdf")));
-  const RunResult png = run_prnprint(dir.path(), {"image", "photos/x.bmp", "--printer", "PNG", "--page", "100x100"});
+  const RunResult png =
+      run_prnprint(dir.path(), {"image", "photos/x.bmp", "--printer", "PNG", "--page", "100x100"});
   ASSERT_EQ(png.status, 0) << png.err;
   EXPECT_TRUE(fs::exists(dir.path() / "x-1.png"));
-  EXPECT_EQ(run_prnprint(dir.path(), {"printers"}).out.find("PDF  PDF  5100x6600  600"), 0u);
-  EXPECT_NE(run_prnprint(dir.path(), {"--help"}).out.find("--pages AxD"), std::string::npos);
+}
+
+TEST(Prnprint, OutputKindFollowsTheExtensionUnlessThePrinterIsNamed) {
+  TempDir dir;
+  write_bmp(dir.path() / "in.bmp", bmpgen::make_pattern("sample", 20, 10));
+  print::test::write_file(dir.file("keep.png"), "previous contents");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> files;  // besides in.bmp and keep.png
+    const char* kind;                // what the files hold
+    const char* message;             // on stderr; empty: stderr stays empty
+  } cases[] = {
+      {{"-o", "a.png"}, 0, {"a-1.png"}, "PNG", ""},
+      {{"-o", "b.PDF"}, 0, {"b.PDF"}, "PDF", ""},
+      {{"-o", "c"}, 0, {"c"}, "PDF", ""},
+      {{"-o", "d.png", "--printer", "PDF"},
+       0,
+       {"d.png"},
+       "PDF",
+       "warning: the PDF printer writes a PDF document"},
+      {{"-o", "e.pdf", "--printer", "png"},
+       0,
+       {"e-1.png"},
+       "PNG",
+       "warning: the PNG printer writes PNG pages"},
+      {{"-o", "keep.png", "--printer", "PDF", "--strict"}, 2, {}, "", "(--strict)"},
+      {{"-o", "f.pdf", "--printer", "Memory"}, 2, {}, "", "writes nothing"},
+      {{"--printer", "Memory"}, 0, {}, "", ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"image", "in.bmp", "--page", "50x40"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = run_prnprint(dir.path(), args);
+    EXPECT_EQ(r.status, c.status) << c.args[1] << ": " << r.err;
+    if (*c.message == 0) {
+      EXPECT_EQ(r.err, "") << c.args[1];
+    } else {
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args[1] << ": " << r.err;
+    }
+    std::vector<std::string> want{"in.bmp", "keep.png"};
+    want.insert(want.end(), c.files.begin(), c.files.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(dir.names(), want) << c.args[1];
+    for (const auto& f : c.files) {
+      const std::string bytes = print::test::read_file(dir.file(f));
+      EXPECT_EQ(bytes.substr(1, 3), c.kind) << f;
+      fs::remove(dir.path() / f);
+    }
+    EXPECT_EQ(print::test::read_file(dir.file("keep.png")), "previous contents");
+  }
+}
+
+TEST(Prnprint, ConventionsOfAUnixTool) {
+  TempDir dir;
+  write_bmp(dir.path() / "-in.bmp", bmpgen::make_pattern("sample", 20, 10));
+  // -q prints nothing at all on success; "--" ends the options.
+  const RunResult quiet = run_prnprint(dir.path(), {"image", "-q", "-o", "q.pdf", "--", "-in.bmp"});
+  EXPECT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(quiet.out + quiet.err, "");
+  EXPECT_TRUE(print::test::qpdf_accepts(dir.file("q.pdf")));
+
+  const RunResult version = run_prnprint(dir.path(), {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("prnprint ", 0), 0u) << version.out;
+  const RunResult help = run_prnprint(dir.path(), {"image", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--pages AxD"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("examples:"), std::string::npos) << help.out;
+
+  // The listing: a header, then columns that start at the same place on every line.
+  const RunResult table = run_prnprint(dir.path(), {"printers"});
+  ASSERT_EQ(table.status, 0);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, next; at < table.out.size(); at = next + 1) {
+    next = table.out.find('\n', at);
+    lines.push_back(table.out.substr(at, next - at));
+  }
+  ASSERT_GT(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("NAME ", 0), 0u) << lines[0];
+  const std::size_t note_column = lines[0].find("NOTE");
+  for (const auto& line : lines) {
+    ASSERT_GT(line.size(), note_column) << line;
+    EXPECT_EQ(line.substr(note_column - 2, 2), "  ") << line;
+    EXPECT_NE(line[note_column], ' ') << line;
+  }
+  EXPECT_NE(lines[1].find("PDF"), std::string::npos);
+  const RunResult json = run_prnprint(dir.path(), {"printers", "--json"});
+  EXPECT_EQ(json.out.front(), '[');
+  EXPECT_NE(json.out.find(R"({"name": "PDF", "kind": "PDF", "sheet_width": 5100, "sheet_height": 6600)"),
+            std::string::npos)
+      << json.out;
 }
 
 TEST(Prnprint, CtrlCCancelsTheJobAndLeavesNothing) {
   TempDir dir;
   write_bmp(dir.path() / "in.bmp", bmpgen::make_pattern("sample", 64, 48));
   // A second per band keeps the job running long enough to be interrupted in the middle.
-  const RunResult r = run_prnprint(dir.path(), {"image", "in.bmp", "--sleep-blt", "1000", "--fit", "page", "-o", "c.pdf"},
-                             std::chrono::milliseconds(1500));
+  const RunResult r =
+      run_prnprint(dir.path(), {"image", "in.bmp", "--sleep-blt", "1000", "--fit", "page", "-o", "c.pdf"},
+                   std::chrono::milliseconds(1500));
   EXPECT_EQ(r.status, 130) << r.err;
   EXPECT_NE(r.err.find("cancelled"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dir.path() / "c.pdf"));

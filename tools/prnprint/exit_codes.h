@@ -1,0 +1,12 @@
+// prnprint's exit statuses, one meaning each, for scripts.
+#pragma once
+
+namespace prnprint {
+
+constexpr int kExitPrinted = 0;
+constexpr int kExitInput = 1;  // the input cannot be read or printed: missing, unreadable, malformed
+constexpr int kExitUsage = 2;  // the command line asks for something that cannot be done
+constexpr int kExitPrint = 3;  // the printer or the output failed
+// A job stopped by a signal ends with 128 + the signal's number: 129 SIGHUP, 130 SIGINT, 143 SIGTERM.
+
+}  // namespace prnprint
