@@ -36,8 +36,11 @@ TDemoFit DemoFit(std::int64_t Width, std::int64_t Height, std::int64_t BoxWidth,
                   clamp32(dh)};
 }
 
-TDemoFit DemoFitForm(std::int32_t FormWidth, std::int32_t FormHeight, std::int32_t W, std::int32_t H) {
-  return DemoFit(FormWidth, FormHeight, (2 * std::int64_t{W}) / 3, (2 * std::int64_t{H}) / 3, W, H);
+TDemoFit DemoFitForm(std::int32_t FormWidth, std::int32_t FormHeight, std::int32_t W, std::int32_t H,
+                     std::int32_t PagesAcross, std::int32_t PagesDown) {
+  const std::int64_t grid_w = std::int64_t{PagesAcross} * W;
+  const std::int64_t grid_h = std::int64_t{PagesDown} * H;
+  return DemoFit(FormWidth, FormHeight, (2 * grid_w) / 3, (2 * grid_h) / 3, grid_w, grid_h);
 }
 
 TDemoFit DemoFitImage(std::int32_t ImageWidth, std::int32_t ImageHeight, std::int32_t W, std::int32_t H,

@@ -19,8 +19,9 @@ struct TDemoFit {
 TDemoFit DemoFit(std::int64_t Width, std::int64_t Height, std::int64_t BoxWidth, std::int64_t BoxHeight,
                  std::int64_t GridWidth, std::int64_t GridHeight);
 
-/// The print-form fit: two thirds of the usable area W x H.
-TDemoFit DemoFitForm(std::int32_t FormWidth, std::int32_t FormHeight, std::int32_t W, std::int32_t H);
+/// The print-form fit: two thirds of the usable area of the grid of PagesAcross x PagesDown pages.
+TDemoFit DemoFitForm(std::int32_t FormWidth, std::int32_t FormHeight, std::int32_t W, std::int32_t H,
+                     std::int32_t PagesAcross, std::int32_t PagesDown);
 
 /// The print-image fit: half of the usable area of the grid of PagesAcross x PagesDown pages.
 TDemoFit DemoFitImage(std::int32_t ImageWidth, std::int32_t ImageHeight, std::int32_t W, std::int32_t H,

@@ -75,6 +75,32 @@ TAbortDialog* start_job(TPrinter* printer, HWND window, TComponent* owner) {
   return dialog;
 }
 
+/// The engine's message owner while a job's dialog exists; the owner the command found is given back
+/// on every way out, so that no later box is owned by a freed dialog.
+class MessageOwnerSwap {
+ public:
+  using Setter = HWND (*)(HWND);
+  MessageOwnerSwap(Setter setter, HWND owner) : m_setter(setter), m_previous(setter(owner)) {}
+  ~MessageOwnerSwap() { m_setter(m_previous); }
+  MessageOwnerSwap(const MessageOwnerSwap&) = delete;
+  MessageOwnerSwap& operator=(const MessageOwnerSwap&) = delete;
+
+ private:
+  Setter m_setter;
+  HWND m_previous;
+};
+
+/// The page metrics; false when the device answers none, or no usable area, which would print
+/// nothing and report it as printed.
+bool page_info(HDC dc, TPrnPageInfo& info) {
+  return PrnGetPageInfo(dc, &info) != FALSE && info.UsableWidth > 0 && info.UsableHeight > 0;
+}
+
+/// The "SleepProc" hook's turn, once before each page.
+void sleep_before_page() {
+  if (SleepProcHook != nullptr) SleepProcHook();
+}
+
 // The message for a failure code of the image printer; empty for a code it does not define.
 String dib_result_message(std::int32_t result) {
   switch (result) {
@@ -133,19 +159,20 @@ void TForm1::btnPrintFormClick(TObject*) {
   // job (its output is then not written) all end as an aborted job: none is reported as printed.
   bool completed = false;
   try {
-    PrnFormSetMessageOwner(dialog->Handle());
+    const MessageOwnerSwap owner(&PrnFormSetMessageOwner, dialog->Handle());
     HDC dc = printer->Handle();
     TPrnPageInfo info{};
-    if (PrnGetPageInfo(dc, &info) != FALSE) {
+    if (page_info(dc, info)) {
       const std::int32_t W = info.UsableWidth;
       const std::int32_t H = info.UsableHeight;
       const TRect clip(0, 0, W, H);
       TSize full{};
       PrnFormGetFullSize(this, full);
-      const TDemoFit fit = DemoFitForm(full.cx, full.cy, W, H);
+      const TDemoFit fit = DemoFitForm(full.cx, full.cy, W, H, PagesAcross, PagesDown);
       completed = true;
       for (std::int32_t row = 1; completed && row <= PagesDown; ++row) {
         for (std::int32_t column = 1; completed && column <= PagesAcross; ++column) {
+          sleep_before_page();
           PrnSetAbortDialogText(dialog, u"Printing - 0%");
           if (PrnAbortDialogAborted(dialog) != FALSE) {
             completed = false;
@@ -215,10 +242,10 @@ void TForm1::btnPrintImageClick(TObject*) {
   bool completed = false;
   String failure = kAborted;
   try {
-    PrnDibSetMessageOwner(dialog->Handle());
+    const MessageOwnerSwap owner(&PrnDibSetMessageOwner, dialog->Handle());
     HDC dc = printer->Canvas()->Handle();
     TPrnPageInfo info{};
-    if (PrnGetPageInfo(dc, &info) != FALSE) {
+    if (page_info(dc, info)) {
       const std::int32_t W = info.UsableWidth;
       const std::int32_t H = info.UsableHeight;
       const TRect clip(0, 0, W, H);
@@ -226,6 +253,7 @@ void TForm1::btnPrintImageClick(TObject*) {
       completed = true;
       for (std::int32_t row = 1; completed && row <= PagesDown; ++row) {
         for (std::int32_t column = 1; completed && column <= PagesAcross; ++column) {
+          sleep_before_page();
           PrnSetAbortDialogText(dialog, u"Printing - 0%");
           if (PrnAbortDialogAborted(dialog) != FALSE) {
             completed = false;

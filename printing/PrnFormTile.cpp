@@ -178,7 +178,7 @@ bool output_band(TPrnFormJob& job, const TPrnTileInfo& info, const BandAxis& ax,
   return ok;
 }
 
-BOOL run_band(const TPrnTileInfo& info, TPrnFormJob& job, bool& band_ok) {
+BOOL run_band(const TPrnTileInfo& info, TPrnFormJob& job) {
   TCustomForm* form = job.Form;
   const TPrnFormSettings& settings = PrnFormSettings;
   const bool win_stretch = settings.WinStretch != 0;
@@ -290,7 +290,7 @@ BOOL run_band(const TPrnTileInfo& info, TPrnFormJob& job, bool& band_ok) {
   pack_band(pixels, ax.samples, ay.samples, depth, table, colors, out.get());
   band.release();
 
-  band_ok = output_band(job, info, ax, ay, out.get(), win_stretch, rx != 1 || ry != 1);
+  const bool band_ok = output_band(job, info, ax, ay, out.get(), win_stretch, rx != 1 || ry != 1);
   if (settings.SleepAfterBlt >= 0) Sleep(static_cast<DWORD>(settings.SleepAfterBlt));
   flush(job);
   if (!progress_says_go_on(info, job)) return 0;
@@ -301,16 +301,12 @@ BOOL run_band(const TPrnTileInfo& info, TPrnFormJob& job, bool& band_ok) {
 
 BOOL PrnFormTileCallback(TPrnTileInfo* Info) {
   if (Info == nullptr || Info->Job == nullptr) return 0;
-  bool band_ok = true;
   try {
-    return run_band(*Info, *static_cast<TPrnFormJob*>(Info->Job), band_ok);
-  } catch (const std::bad_alloc&) {
-    // No memory for the band's tables is a failed allocation like the output block's, not a fault of
-    // the form: the print stops and says so.
-    return 0;
+    return run_band(*Info, *static_cast<TPrnFormJob*>(Info->Job));
   } catch (...) {
-    // A fault in a handler, a hook or a control's painting leaves this band unprinted; every object of
-    // the band has been released on the way out, and the walk goes on.
-    return band_ok ? -1 : 0;
+    // No memory for the band's tables, or a fault in a handler, a hook or a control's painting, fails
+    // the print: a page with a band left white is not a printed form. Every object of the band, and the
+    // canvas, was given back on the way out.
+    return 0;
   }
 }

@@ -70,8 +70,9 @@ TAbortDialog* PrnCreateAbortDialog(HWND AppHandle, TComponent* AOwner) {
     dialog->Aborted();
     return dialog;
   } catch (...) {
-    // With an owner the dialog stays with it; without one nobody else would ever free it.
-    if (dialog != nullptr && AOwner == nullptr) PrnFreeAbortDialog(dialog);
+    // A half-made dialog is freed even when it has an owner: left with it, its name would make every
+    // later dialog of that owner fail as a duplicate.
+    PrnFreeAbortDialog(dialog);
     return nullptr;
   }
 }

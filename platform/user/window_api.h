@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "platform/kernel/wintypes.h"
 
@@ -437,6 +438,9 @@ std::size_t live_windows();
 std::size_t queued_messages();
 /// Drops every queued message (tests start from an empty queue).
 void clear_message_queue();
+/// While set, CreateWindowExW fails (returns null) for windows of this class, as when the system is out
+/// of window resources; an empty name refuses none.
+void refuse_window_class(std::u16string class_name);
 
 }  // namespace testing
 

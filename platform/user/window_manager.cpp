@@ -43,6 +43,12 @@ std::vector<HWND> WindowTable::all() const {
 
 namespace {
 
+// The class whose windows cannot be created (tests only).
+std::u16string& refused_class() {
+  static std::u16string name;
+  return name;
+}
+
 struct ClassEntry {
   WNDCLASSW wc{};
   std::u16string name;
@@ -152,6 +158,7 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
                      int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                      LPVOID lpParam) {
   auto& table = WindowTable::instance();
+  if (!user::refused_class().empty() && user::refused_class() == user::wide(lpClassName)) return nullptr;
   if (hWndParent != nullptr && table.find(hWndParent) == nullptr) return nullptr;
   if ((dwStyle & WS_CHILD) != 0 && hWndParent == nullptr) return nullptr;
   auto w = std::make_unique<Window>();
@@ -456,5 +463,7 @@ LONG_PTR SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
 namespace user::testing {
 
 std::size_t live_windows() { return WindowTable::instance().size(); }
+
+void refuse_window_class(std::u16string class_name) { user::refused_class() = std::move(class_name); }
 
 }  // namespace user::testing

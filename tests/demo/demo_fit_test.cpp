@@ -29,16 +29,18 @@ TEST(DemoFit, FormInTwoThirdsAndImageInHalfOfTheUsableArea) {
       {false, 640, 480, 0, 0, {0, 0, 1, 1}},                  // no usable area: still not empty
   };
   for (const FitCase& c : cases) {
-    const TDemoFit got = c.form ? DemoFitForm(c.w, c.h, c.usable_w, c.usable_h)
+    const TDemoFit got = c.form ? DemoFitForm(c.w, c.h, c.usable_w, c.usable_h, 1, 1)
                                 : DemoFitImage(c.w, c.h, c.usable_w, c.usable_h, 1, 1);
     EXPECT_TRUE(got == c.expected) << c.w << "x" << c.h << " in " << c.usable_w << "x" << c.usable_h
                                    << ": got " << got.X0 << "," << got.Y0 << " " << got.DW << "x" << got.DH;
   }
 }
 
-TEST(DemoFit, ImageGridCentresOverAllPages) {
-  const TDemoFit got = DemoFitImage(640, 480, 1000, 1000, 2, 2);
-  EXPECT_TRUE(got == (TDemoFit{500, 625, 1000, 750}));
+TEST(DemoFit, BothFitsCentreOverTheWholePageGrid) {
+  EXPECT_TRUE(DemoFitImage(640, 480, 1000, 1000, 2, 2) == (TDemoFit{500, 625, 1000, 750}));
+  // Two thirds of the 2 x 2 grid of 300 x 300 pages, centred on the grid, not on its first page.
+  EXPECT_TRUE(DemoFitForm(100, 100, 300, 300, 2, 2) == (TDemoFit{100, 100, 400, 400}));
+  EXPECT_TRUE(DemoFitForm(600, 300, 4740, 6240, 3, 1) == (TDemoFit{2950, 1040, 8320, 4160}));
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 // The two print commands on the Memory printer: outcomes and their messages, Cancel, the options the
 // check boxes give the engines, and the pixels on the page.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "demo/TVantorellDemoFit.h"
 #include "demo/TVantorellDemoPrnPage.h"
 #include "demo_fixture.h"
+#include "platform/gdi/gdi_testing.h"
 #include "platform/kernel/kernel_testing.h"
+#include "platform/print/print_testing.h"
 #include "printing/PrnDib.h"
 #include "printing/PrnForm.h"
 #include "printing/PrnUtils.h"
@@ -51,6 +58,28 @@ class CancelSurface : public user::WindowSurface {
   String m_trigger;
   user::WindowSurface* m_old = nullptr;
   bool m_clicked = false;
+};
+
+// A window surface that runs an action once, when the job's abort dialog gets its window (the job has
+// started then, and the page metrics are not yet read). Paint goes nowhere.
+class OnDialogSurface : public user::WindowSurface {
+ public:
+  explicit OnDialogSurface(std::function<void()> action) : m_action(std::move(action)) {
+    m_old = user::set_window_surface(this);
+  }
+  ~OnDialogSurface() override { user::set_window_surface(m_old); }
+  HDC paint_dc(HWND) override { return CreateCompatibleDC(nullptr); }
+  void release_paint_dc(HWND, HDC dc) override { DeleteDC(dc); }
+  void window_destroyed(HWND) override {}
+  void window_changed(HWND hwnd) override {
+    WCHAR name[32]{};
+    if (m_action == nullptr || GetClassNameW(hwnd, name, 32) == 0 || String(name) != u"TAbortDialog") return;
+    std::exchange(m_action, nullptr)();
+  }
+
+ private:
+  std::function<void()> m_action;
+  user::WindowSurface* m_old = nullptr;
 };
 
 TPrnPageInfo memory_page_info() {
@@ -130,7 +159,7 @@ TEST_F(PrintTest, FormIsPrintedAsItPaintsItself) {
   TSize full{};
   PrnFormGetFullSize(Form1, full);
   const TPrnPageInfo info = memory_page_info();
-  const TDemoFit fit = DemoFitForm(full.cx, full.cy, info.UsableWidth, info.UsableHeight);
+  const TDemoFit fit = DemoFitForm(full.cx, full.cy, info.UsableWidth, info.UsableHeight, 1, 1);
   const RECT dest = on_sheet(info, fit);
   const RECT ink = ink_bounds(page);
   EXPECT_GE(ink.left, dest.left);
@@ -340,6 +369,122 @@ TEST_F(PrintTest, CancelDuringThePageAbortsWithEachCommandsMessage) {
     EXPECT_EQ(Printer()->Device().log().state, print::JobLog::State::Aborted);
     EXPECT_EQ(kernel::testing::live_global_blocks(), blocks);
     expect_idle_and_enabled();
+  }
+}
+
+TEST_F(PrintTest, AFormWhosePaintingFailsInABandIsAborted) {
+  struct Painter {
+    int calls = 0;
+    void paint(TObject*) {
+      if (Printer()->Printing() && ++calls == 2) throw std::runtime_error("paint fault");
+    }
+  } painter;
+  Form1->SetOnPaint(MakeEvent<&Painter::paint>(&painter));
+  const std::size_t blocks = kernel::testing::live_global_blocks();
+  Form1->btnPrintForm->Click();
+  EXPECT_EQ(painter.calls, 2) << "the print stopped at the faulty band";
+  EXPECT_EQ(last_message(), "Printing Aborted!");
+  EXPECT_EQ(Printer()->Device().log().state, print::JobLog::State::Aborted);
+  EXPECT_EQ(kernel::testing::live_global_blocks(), blocks);
+  EXPECT_EQ(Form1->Canvas()->LockCount(), 0);
+  expect_idle_and_enabled();
+}
+
+TEST_F(PrintTest, EachCommandGivesTheEnginesMessageOwnerBackOnEveryPath) {
+  enum class Path { Completed, Cancelled, DriverRefuses };
+  struct Case {
+    void (TForm1::*click)(TObject*);
+    Path path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {&TForm1::btnPrintFormClick, Path::Completed, "Printing Completed!"},
+      {&TForm1::btnPrintFormClick, Path::Cancelled, "Printing Aborted!"},
+      {&TForm1::btnPrintFormClick, Path::DriverRefuses, "Printing Aborted!"},
+      {&TForm1::btnPrintImageClick, Path::Completed, "Printing Completed!"},
+      {&TForm1::btnPrintImageClick, Path::Cancelled, "USER_ABORT_OR_OTHER_ERROR!"},
+      {&TForm1::btnPrintImageClick, Path::DriverRefuses, "USER_ABORT_OR_OTHER_ERROR!"},
+  };
+  HWND mine = Form1->Handle();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    user::clear_shown_message_boxes();
+    choose_printer(c.path == Path::DriverRefuses ? u"NoDDB" : u"Memory");
+    Form1->CkBxDDB->SetChecked(c.path == Path::DriverRefuses);
+    PrnFormSetMessageOwner(mine);
+    PrnDibSetMessageOwner(mine);
+    {
+      std::optional<CancelSurface> cancel;
+      if (c.path == Path::Cancelled) cancel.emplace(u"");
+      (Form1->*c.click)(nullptr);
+    }
+    EXPECT_EQ(last_message(), c.message);
+    EXPECT_EQ(PrnFormSettings.MessageOwner, mine);
+    EXPECT_EQ(PrnDibSettings.MessageOwner, mine);
+    if (c.path == Path::DriverRefuses) {
+      // The engine's own box was owned by the job's dialog, not by the window the command found.
+      const auto& boxes = user::shown_message_boxes();
+      ASSERT_GE(boxes.size(), 2u);
+      EXPECT_NE(boxes.front().owner, mine);
+      EXPECT_NE(boxes.front().owner, nullptr);
+    }
+    expect_idle_and_enabled();
+  }
+}
+
+TEST_F(PrintTest, SleepProcSleepsOneSecondBeforeEachPageOnlyWhenChecked) {
+  for (bool checked : {false, true}) {
+    Form1->CkBxSleep->SetChecked(checked);
+    for (auto click : {&TForm1::btnPrintFormClick, &TForm1::btnPrintImageClick}) {
+      kernel::testing::ScopedSleepRecorder sleeps;
+      (Form1->*click)(nullptr);
+      EXPECT_EQ(last_message(), "Printing Completed!");
+      EXPECT_EQ(sleeps.calls(), checked ? std::vector<DWORD>{1000} : std::vector<DWORD>{});
+    }
+  }
+}
+
+TEST_F(PrintTest, FormCommandFailuresAbortTheJobAndLeaveNoFile) {
+  // Each case on the PDF printer writing into the test's directory: whatever fails, no document.
+  struct Case {
+    std::string name;
+    std::function<void()> arm;    // before the click
+    std::function<void()> in_job;  // once the job has started
+    std::string message;
+  };
+  const Case cases[] = {
+      {"abort dialog not created", [] { user::testing::refuse_window_class(u"TAbortDialog"); }, nullptr,
+       "Abort dialog could not be created!"},
+      {"page metrics unreadable", nullptr,
+       [] { gdi::testing::fail_all_calls(Printer()->Handle(), "GetDeviceCaps"); }, "Printing Aborted!"},
+      {"driver refuses the band",
+       [this] {
+         choose_printer(u"NoDDB");
+         Form1->CkBxDDB->SetChecked(true);
+       },
+       nullptr, "Printing Aborted!"},
+      {"EndDoc fails", [] { print::testing::fail_writes(true); }, nullptr, "Printing Aborted!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    user::clear_shown_message_boxes();
+    choose_printer(u"PDF");
+    Form1->CkBxDDB->SetChecked(false);
+    if (c.arm) c.arm();
+    {
+      OnDialogSurface surface(c.in_job);
+      Form1->btnPrintForm->Click();
+    }
+    user::testing::refuse_window_class({});
+    print::testing::fail_writes(false);
+    EXPECT_EQ(last_message(), c.message);
+    // A job whose end failed has no abort left to do; every other one was aborted.
+    EXPECT_EQ(Printer()->Device().log().state,
+              c.name == "EndDoc fails" ? print::JobLog::State::Failed : print::JobLog::State::Aborted);
+    expect_idle_and_enabled();
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
+      EXPECT_EQ(entry.path().extension(), ".bmp") << entry.path();
+    }
   }
 }
 

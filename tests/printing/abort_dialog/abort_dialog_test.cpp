@@ -38,6 +38,20 @@ TEST_F(VclTest, AbortDialogIsBuiltFromItsDescription) {
   owner.reset();  // the owner takes the dialog with it
 }
 
+TEST_F(VclTest, ADialogThatCouldNotBeMadeLeavesNothingWithItsOwner) {
+  auto owner = std::make_unique<TComponent>(nullptr);
+  const std::size_t windows = user::testing::live_windows();
+  user::testing::refuse_window_class(u"TAbortDialog");
+  EXPECT_EQ(PrnCreateAbortDialog(Application->Handle(), owner.get()), nullptr);
+  user::testing::refuse_window_class({});
+  EXPECT_EQ(owner->ComponentCount(), 0);
+  EXPECT_EQ(user::testing::live_windows(), windows);
+  // So the next dialog of the same owner can be made under the same name.
+  TAbortDialog* d = PrnCreateAbortDialog(Application->Handle(), owner.get());
+  ASSERT_NE(d, nullptr);
+  PrnFreeAbortDialog(d);
+}
+
 TEST_F(VclTest, CancelIsSeenAtTheNextPollAndOtherWindowsKeepTheirMessages) {
   auto other = std::unique_ptr<TForm>(New<TForm>(nullptr));
   auto* other_button = New<TButton>(other.get());

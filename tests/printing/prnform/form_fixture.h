@@ -97,10 +97,10 @@ inline VCL_DEFINE_CLASS(TGradientPanel, TCustomControl)
     struct FormPainter {
   TCustomForm* form = nullptr;
   int calls = 0;
-  bool raise = false;
+  int raise_at_call = 0;  // 1-based call that raises; 0: none
   void paint(TObject*) {
     ++calls;
-    if (raise) throw std::runtime_error("paint fault");
+    if (calls == raise_at_call) throw std::runtime_error("paint fault");
     HDC dc = form->Canvas()->Handle();
     HBRUSH red = CreateSolidBrush(RGB(200, 30, 30));
     const RECT a{6, 6, 60, 30};

@@ -198,19 +198,21 @@ TEST_F(FormPrinterTest, UseDdbSkipsStretchDIBitsAndAFailedBlitStopsThePrint) {
   }
 }
 
-TEST_F(FormPrinterTest, FaultsInABandLeaveItUnprintedAndThePrintGoesOn) {
+TEST_F(FormPrinterTest, AFaultInABandFailsThePrintWithEverythingGivenBack) {
   SampleForm sample;
-  sample.painter.raise = true;
+  sample.painter.raise_at_call = 2;
+  HDC own_canvas = sample.form()->Canvas()->Handle();
   PageCapture page(sample.width(), sample.height(), false);
   page.begin();
   EXPECT_EQ(PrnFormPrint(sample.form(), page.dc(), 0, 0, sample.width(), sample.height(), kEverywhere,
                          nullptr, nullptr, {}, {}, nullptr),
-            -1);
+            0);
   page.end();
-  EXPECT_EQ(sample.painter.calls, 12);
-  EXPECT_TRUE(page.ops().empty());
-  // The canvas was given back and unlocked, and no control was left marked.
+  EXPECT_EQ(sample.painter.calls, 2);  // the walk stopped at the faulty band
+  EXPECT_EQ(page.ops().size(), 1u);    // only the first band reached the page
+  // The canvas has its own handle back and is unlocked, and no control was left marked.
   EXPECT_EQ(sample.form()->Canvas()->LockCount(), 0);
+  EXPECT_EQ(sample.form()->Canvas()->Handle(), own_canvas);
   EXPECT_FALSE(sample.panel->ControlState().Contains(csPaintCopy));
 }
 
