@@ -40,9 +40,10 @@ TEST_F(VclTest, AbortDialogIsBuiltFromItsDescription) {
 
 TEST_F(VclTest, ADialogThatCouldNotBeMadeLeavesNothingWithItsOwner) {
   auto owner = std::make_unique<TComponent>(nullptr);
+  HWND application = Application->Handle();  // the application's window lives on; count the others
   const std::size_t windows = user::testing::live_windows();
   user::testing::refuse_window_class(u"TAbortDialog");
-  EXPECT_EQ(PrnCreateAbortDialog(Application->Handle(), owner.get()), nullptr);
+  EXPECT_EQ(PrnCreateAbortDialog(application, owner.get()), nullptr);
   user::testing::refuse_window_class({});
   EXPECT_EQ(owner->ComponentCount(), 0);
   EXPECT_EQ(user::testing::live_windows(), windows);
