@@ -1,5 +1,6 @@
 // The boundary for transfers: StretchDIBits, SetDIBitsToDevice, BitBlt, StretchBlt, PatBlt and pixels.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/call_trace.h"
@@ -18,15 +19,21 @@ struct SignedRect {
   bool flipped = false;
 };
 
+/// One axis of a signed extent as [first, last): a negative extent covers the pixels from v + extent + 1
+/// up to v itself, as on the platform.
+std::pair<LONG, LONG> signed_span(int v, int extent) {
+  if (extent >= 0) return {clamp_coord(v), clamp_coord(std::int64_t{v} + extent)};
+  return {clamp_coord(std::int64_t{v} + extent + 1), clamp_coord(std::int64_t{v} + 1)};
+}
+
 SignedRect normalize(int x, int y, int w, int h, bool& flip_x, bool& flip_y) {
   SignedRect r;
-  const LONG x2 = clamp_coord(std::int64_t{x} + w);
-  const LONG y2 = clamp_coord(std::int64_t{y} + h);
-  x = clamp_coord(x);
-  y = clamp_coord(y);
-  r.rect = RECT{std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2)};
+  const auto [left, right] = signed_span(x, w);
+  const auto [top, bottom] = signed_span(y, h);
+  r.rect = RECT{left, top, right, bottom};
   flip_x = w < 0;
   flip_y = h < 0;
+  r.flipped = flip_x || flip_y;
   return r;
 }
 
@@ -36,6 +43,8 @@ Combine combine_for(int stretch_mode) {
       return Combine::And;
     case WHITEONBLACK:
       return Combine::Or;
+    case HALFTONE:
+      return Combine::Average;
     default:
       return Combine::Keep;
   }
@@ -104,8 +113,10 @@ int place_on_printer(Dc& dc, const Surface& src, const std::vector<RGBQUAD>& tab
   return dc.driver()->place_bitmap(p);
 }
 
-/// Draws a transfer into a screen or memory DC's surface.
-void draw_transfer(Dc& dc, const Surface& src, const Transfer& t, const ReadRules& read, WriteRules write) {
+/// Draws a transfer into a DC's surface (a printer's page bitmap, its driver told), through a raster
+/// operation when `rop` is given.
+void draw_transfer(Dc& dc, const Surface& src, const Transfer& t, const ReadRules& read, WriteRules write,
+                   const RasterOp* rop = nullptr) {
   const auto target = dc.target();
   if (!target) return;
   const std::vector<RECT> clip = dc.surface_rects(*target, t.dest);
@@ -121,7 +132,9 @@ void draw_transfer(Dc& dc, const Surface& src, const Transfer& t, const ReadRule
   job.combine = combine_for(dc.state.stretch_mode);
   job.read = read;
   job.write = write;
+  job.rop = rop;
   stretch_blit(job, clip);
+  notify_drawn(dc, t.dest);
 }
 
 /// The logical destination mapped to device pixels, normalised.
@@ -136,41 +149,48 @@ Transfer map_transfer(const Dc& dc, int x, int y, int w, int h, int sx, int sy, 
   return t;
 }
 
-bool pattern_rop(DWORD rop) {
-  return rop == PATCOPY || rop == WHITENESS || rop == BLACKNESS || rop == DSTINVERT;
+/// The work of a raster operation that takes no source on a mapped device rectangle.
+BOOL pattern_blit(Dc& dc, const RECT& device_rect, BYTE code) {
+  // Black and white fill the way fills go (a printer's driver fill).
+  if (code == 0x00 || code == 0xFF) {
+    fill_device_rect(dc, device_rect, code == 0xFF ? 0xFFFFFF : 0x000000);
+    return TRUE;
+  }
+  brush_fill(dc, Region(device_rect), *dc.state.brush, code);
+  return TRUE;
 }
 
-/// PatBlt's work on a mapped device rectangle.
-BOOL pattern_blit(Dc& dc, const RECT& device_rect, DWORD rop) {
-  switch (rop) {
-    case WHITENESS:
-      fill_device_rect(dc, device_rect, 0xFFFFFF);
-      return TRUE;
-    case BLACKNESS:
-      fill_device_rect(dc, device_rect, 0x000000);
-      return TRUE;
-    case PATCOPY: {
-      if (auto color = brush_color(dc, *dc.state.brush)) fill_device_rect(dc, device_rect, *color);
-      return TRUE;
+/// The raster operation of a blit with a source, nullptr for a plain copy; `hollow` when the operation
+/// needs a pattern and the brush has none, so nothing is drawn.
+std::optional<RasterOp> source_rop(const Dc& dc, BYTE code, bool& hollow) {
+  hollow = false;
+  if (code == 0xCC) return std::nullopt;
+  RasterOp op;
+  op.code = code;
+  if (rop_uses_pattern(code)) {
+    const auto target = dc.target();
+    auto pattern = target ? brush_pattern(dc, *dc.state.brush, *target) : std::nullopt;
+    if (!pattern) {
+      hollow = true;
+      return std::nullopt;
     }
-    case DSTINVERT: {
-      const auto target = dc.target();
-      if (!target) return TRUE;
-      invert_rects(target->surface, dc.surface_rects(*target, device_rect));
-      notify_drawn(dc, device_rect);
-      return TRUE;
-    }
-    default:
-      return FALSE;
+    op.pattern = std::move(*pattern);
   }
+  return op;
 }
 
 int stretch_dib(Dc& dc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc, int SrcWidth,
                 int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop) {
-  if (rop != SRCCOPY || !lpBits || DestWidth == 0 || DestHeight == 0 || SrcWidth == 0 || SrcHeight == 0)
-    return 0;
+  if (!lpBits || DestWidth == 0 || DestHeight == 0 || SrcWidth == 0 || SrcHeight == 0) return 0;
   const auto d = describe_dib(lpbmi, iUsage, dc.state.palette.get());
   if (!d) return 0;
+  const BYTE code = rop3_code(rop);
+  if (!rop_uses_source(code)) {
+    bool fx = false, fy = false;
+    const POINT p = dc.to_device(xDest, yDest);
+    pattern_blit(dc, normalize(p.x, p.y, DestWidth, DestHeight, fx, fy).rect, code);
+    return d->height;
+  }
   Transfer t = map_transfer(dc, xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight);
   // The source origin of a bottom-up DIB is its lower-left corner: turn its rows into rows from the top.
   if (!d->top_down) {
@@ -179,11 +199,14 @@ int stretch_dib(Dc& dc, int xDest, int yDest, int DestWidth, int DestHeight, int
     t.source.bottom = d->height - s.top;
   }
   const Surface src = d->surface(lpBits);
-  if (dc.kind() == DcKind::Printer) {
+  bool hollow = false;
+  const auto op = source_rop(dc, code, hollow);
+  if (hollow) return d->height;
+  if (dc.kind() == DcKind::Printer && !op) {
     const std::vector<RGBQUAD> table = quads(d->format.colors());
     return place_on_printer(dc, src, table, t, PlacementVia::StretchDIBits, d->height);
   }
-  draw_transfer(dc, src, t, ReadRules{}, dc.write_rules());
+  draw_transfer(dc, src, t, ReadRules{}, dc.write_rules(), op ? &*op : nullptr);
   return d->height;
 }
 
@@ -196,12 +219,12 @@ std::optional<DrawTarget> source_of(const Dc& src) {
 
 BOOL stretch_blt(Dc& dst, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
                  int wSrc, int hSrc, DWORD rop, PlacementVia via) {
-  if (pattern_rop(rop)) {
+  const BYTE code = rop3_code(rop);
+  if (!rop_uses_source(code)) {
     bool fx = false, fy = false;
     const POINT d = dst.to_device(xDest, yDest);
-    return pattern_blit(dst, normalize(d.x, d.y, wDest, hDest, fx, fy).rect, rop);
+    return pattern_blit(dst, normalize(d.x, d.y, wDest, hDest, fx, fy).rect, code);
   }
-  if (rop != SRCCOPY) return FALSE;
   auto src_dc = find_dc(hdcSrc);
   if (!src_dc) return FALSE;
   if (wDest == 0 || hDest == 0 || wSrc == 0 || hSrc == 0) return FALSE;
@@ -214,7 +237,10 @@ BOOL stretch_blt(Dc& dst, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc
   const Rgb mono[2] = {dst.resolve_color(dst.state.text_color), dst.resolve_color(dst.state.bk_color)};
   const auto dst_target = dst.target();
   const bool dst_mono = dst.kind() == DcKind::Memory && dst_target && dst_target->surface.format->mono_ddb;
-  if (dst.kind() == DcKind::Printer) {
+  bool hollow = false;
+  const auto op = source_rop(dst, code, hollow);
+  if (hollow) return TRUE;
+  if (dst.kind() == DcKind::Printer && !op) {
     // A monochrome source reaches the page in the destination's text and background colours.
     std::vector<RGBQUAD> table =
         src_format.mono_ddb ? quads(std::vector<Rgb>{mono[0], mono[1]}) : quads(src_format.colors());
@@ -227,7 +253,7 @@ BOOL stretch_blt(Dc& dst, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc
     write.mono_by_background = true;
     write.background = src_dc->resolve_color(src_dc->state.bk_color);
   }
-  draw_transfer(dst, source->surface, t, read, write);
+  draw_transfer(dst, source->surface, t, read, write, op ? &*op : nullptr);
   return TRUE;
 }
 
@@ -300,9 +326,39 @@ BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
 
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
   return traced(hdc, "PatBlt", {arg(hdc), x, y, w, h, rop}, FALSE, [&](Dc& dc) {
+    // PatBlt has no source: an operation that needs one fails.
+    const BYTE code = rop3_code(rop);
+    if (rop_uses_source(code)) return FALSE;
     bool fx = false, fy = false;
     const POINT d = dc.to_device(x, y);
-    return pattern_blit(dc, normalize(d.x, d.y, w, h, fx, fy).rect, rop);
+    return pattern_blit(dc, normalize(d.x, d.y, w, h, fx, fy).rect, code);
+  });
+}
+
+int SetROP2(HDC hdc, int rop2) {
+  return traced(hdc, "SetROP2", {arg(hdc), rop2}, 0, [&](Dc& dc) {
+    if (rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
+    return std::exchange(dc.state.rop2, rop2);
+  });
+}
+
+int GetROP2(HDC hdc) {
+  return traced(hdc, "GetROP2", {arg(hdc)}, 0, [](Dc& dc) { return dc.state.rop2; });
+}
+
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
+  return traced(hdc, "SetBrushOrgEx", {arg(hdc), x, y}, FALSE, [&](Dc& dc) {
+    if (lppt) *lppt = dc.state.brush_org;
+    dc.state.brush_org = POINT{x, y};
+    return TRUE;
+  });
+}
+
+BOOL GetBrushOrgEx(HDC hdc, LPPOINT lppt) {
+  return traced(hdc, "GetBrushOrgEx", {arg(hdc)}, FALSE, [&](Dc& dc) {
+    if (!lppt) return FALSE;
+    *lppt = dc.state.brush_org;
+    return TRUE;
   });
 }
 
@@ -323,7 +379,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     const POINT p = dc.to_device(x, y);
     if (!dc.visible_region(*target).contains(p.x, p.y)) return CLR_INVALID;
     const Surface& s = target->surface;
-    write_pixel(s, p.x + target->origin.x, p.y + target->origin.y, dc.resolve_color(color), dc.write_rules());
+    write_pixel(s, p.x + target->origin.x, p.y + target->origin.y, dc.resolve_color(color), dc.draw_rules());
     notify_drawn(dc, RECT{p.x, p.y, p.x + 1, p.y + 1});
     return colorref_from_rgb(read_pixel(s, p.x + target->origin.x, p.y + target->origin.y));
   });

@@ -200,6 +200,12 @@ WriteRules Dc::write_rules() const {
   return rules;
 }
 
+WriteRules Dc::draw_rules() const {
+  WriteRules rules = write_rules();
+  rules.draw_background = resolve_color(state.bk_color);
+  return rules;
+}
+
 Rgb Dc::resolve_color(COLORREF c) const {
   // PALETTEINDEX(i): an entry of the selected palette.
   if ((c >> 24) == 0x01 && state.palette) {

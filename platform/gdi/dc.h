@@ -40,6 +40,9 @@ struct DcState {
   int bk_mode = OPAQUE;
   UINT text_align = TA_LEFT | TA_TOP;
   int stretch_mode = BLACKONWHITE;
+  int rop2 = R2_COPYPEN;
+  /// Where brush patterns start, in device coordinates.
+  POINT brush_org{0, 0};
   int map_mode = MM_TEXT;
   POINT position{0, 0};
 };
@@ -102,6 +105,9 @@ class Dc : public GdiObject {
 
   /// Colour rules for drawing: the palette snap of palette devices.
   WriteRules write_rules() const;
+  /// Colour rules for pens, brushes and text: write_rules() and the two-colour rule by the background
+  /// colour.
+  WriteRules draw_rules() const;
   Rgb resolve_color(COLORREF c) const;
 
   /// The printable area a printer DC's drawing is limited to (device coordinates).

@@ -36,7 +36,7 @@ void fill_device_region(Dc& dc, const Region& device_region, Rgb color) {
     r.top += target->origin.y;
     r.bottom += target->origin.y;
   }
-  fill_rects(target->surface, rects, color);
+  fill_rects(target->surface, rects, color, dc.draw_rules());
 }
 
 void raster_region(Dc& dc, const Region& device_region, Rgb color) {
@@ -52,7 +52,7 @@ void raster_region(Dc& dc, const Region& device_region, Rgb color) {
     r.top += target->origin.y;
     r.bottom += target->origin.y;
   }
-  fill_rects(target->surface, rects, color, dc.write_rules());
+  fill_rects(target->surface, rects, color, dc.draw_rules());
   notify_drawn(dc, visible.box());
 }
 
@@ -73,6 +73,90 @@ void notify_drawn(Dc& dc, const RECT& device_bounds) {
 std::optional<Rgb> brush_color(const Dc& dc, const Brush& brush) {
   if (brush.hollow()) return std::nullopt;
   return dc.resolve_color(brush.logbrush.lbColor);
+}
+
+std::optional<Pattern> brush_pattern(const Dc& dc, const Brush& brush, const DrawTarget& target) {
+  if (brush.hollow()) return std::nullopt;
+  const PixelFormat& format = *target.surface.format;
+  const WriteRules rules = dc.draw_rules();
+  if (!brush.pattern) {
+    const Rgb color = dc.resolve_color(brush.logbrush.lbColor);
+    std::uint32_t raw = 0;
+    encode_colors(format, 1, &color, &raw, rules);
+    return Pattern::solid(raw);
+  }
+  const Bitmap& bmp = *brush.pattern;
+  Pattern p;
+  p.width = bmp.width();
+  p.height = bmp.height();
+  p.raw.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height));
+  const Rgb mono[2] = {dc.resolve_color(dc.state.text_color), dc.resolve_color(dc.state.bk_color)};
+  ReadRules read;
+  if (bmp.format().mono_ddb) read.mono_colors = mono;
+  std::vector<Rgb> row(static_cast<std::size_t>(p.width));
+  for (int y = 0; y < p.height; ++y) {
+    read_row(bmp.surface(), y, 0, p.width, row.data(), read);
+    encode_colors(format, p.width, row.data(), p.raw.data() + static_cast<std::size_t>(y) * row.size(), rules);
+  }
+  p.origin = POINT{dc.state.brush_org.x + target.origin.x, dc.state.brush_org.y + target.origin.y};
+  return p;
+}
+
+void raster_rop(Dc& dc, const Region& device_region, const RasterOp& op) {
+  const auto target = dc.target();
+  if (!target) return;
+  Region visible = dc.visible_region(*target);
+  visible.intersect(device_region);
+  if (visible.empty()) return;
+  std::vector<RECT> rects = visible.rects();
+  for (RECT& r : rects) {
+    r.left += target->origin.x;
+    r.right += target->origin.x;
+    r.top += target->origin.y;
+    r.bottom += target->origin.y;
+  }
+  rop_rects(target->surface, rects, op);
+  notify_drawn(dc, visible.box());
+}
+
+namespace {
+
+constexpr BYTE kPatCopy = 0xF0;
+
+/// A brush drawn by an operation byte: a plain solid fill takes `solid_fill`, everything else the pixels.
+template <class SolidFill>
+void brush_by_code(Dc& dc, const Region& device_region, const Brush& brush, BYTE code, SolidFill solid_fill) {
+  if (brush.hollow() && rop_uses_pattern(code)) return;
+  if (code == kPatCopy && !brush.pattern) return solid_fill(dc.resolve_color(brush.logbrush.lbColor));
+  const auto target = dc.target();
+  if (!target) return;
+  RasterOp op;
+  op.code = code;
+  if (rop_uses_pattern(code)) op.pattern = *brush_pattern(dc, brush, *target);
+  raster_rop(dc, device_region, op);
+}
+
+}  // namespace
+
+void brush_fill(Dc& dc, const Region& device_region, const Brush& brush, BYTE code) {
+  brush_by_code(dc, device_region, brush, code, [&](Rgb c) { fill_device_region(dc, device_region, c); });
+}
+
+void brush_region(Dc& dc, const Region& device_region, const Brush& brush) {
+  brush_by_code(dc, device_region, brush, rop3_from_rop2(dc.state.rop2),
+                [&](Rgb c) { raster_region(dc, device_region, c); });
+}
+
+void pen_region(Dc& dc, const Region& device_region, Rgb color) {
+  if (dc.state.rop2 == R2_COPYPEN) return raster_region(dc, device_region, color);
+  const auto target = dc.target();
+  if (!target) return;
+  RasterOp op;
+  op.code = rop3_from_rop2(dc.state.rop2);
+  std::uint32_t raw = 0;
+  encode_colors(*target->surface.format, 1, &color, &raw, dc.draw_rules());
+  op.pattern = Pattern::solid(raw);
+  raster_rop(dc, device_region, op);
 }
 
 }  // namespace gdi

@@ -27,4 +27,22 @@ void raster_region(Dc& dc, const Region& device_region, Rgb color);
 /// A brush's colour for filling, nullopt for a hollow brush.
 std::optional<Rgb> brush_color(const Dc& dc, const Brush& brush);
 
+/// A brush as stored values of the target's format, from the DC's brush origin; nullopt for a hollow
+/// brush. A monochrome pattern shows its 0 bits in the text colour and its 1 bits in the background
+/// colour.
+std::optional<Pattern> brush_pattern(const Dc& dc, const Brush& brush, const DrawTarget& target);
+
+/// Applies a raster operation with no source to the visible part of a device region, straight into the
+/// DC's pixels (a printer's page bitmap, then its driver is told).
+void raster_rop(Dc& dc, const Region& device_region, const RasterOp& op);
+
+/// Fills a device region with a brush by a raster operation: plain fills take the fast fill (a
+/// printer's driver fill), every other operation goes through the pixels.
+void brush_fill(Dc& dc, const Region& device_region, const Brush& brush, BYTE code);
+
+/// Pen pixels and brush interiors of lines and shapes, combined with the destination by the DC's mix
+/// mode (SetROP2).
+void pen_region(Dc& dc, const Region& device_region, Rgb color);
+void brush_region(Dc& dc, const Region& device_region, const Brush& brush);
+
 }  // namespace gdi

@@ -73,9 +73,9 @@ void draw_line(Dc& dc, POINT from, POINT to) {
   const Pen& pen = *dc.state.pen;
   if (pen.null_pen()) return;
   const LinePixels px = line_pixels(dc.to_device(from.x, from.y), dc.to_device(to.x, to.y), pen);
-  raster_region(dc, Region::from_rects(px.on), dc.resolve_color(pen.logpen.lopnColor));
+  pen_region(dc, Region::from_rects(px.on), dc.resolve_color(pen.logpen.lopnColor));
   if (!px.gaps.empty() && dc.state.bk_mode == OPAQUE) {
-    raster_region(dc, Region::from_rects(px.gaps), dc.resolve_color(dc.state.bk_color));
+    pen_region(dc, Region::from_rects(px.gaps), dc.resolve_color(dc.state.bk_color));
   }
 }
 
@@ -132,6 +132,14 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
   });
 }
 
+BOOL GetCurrentPositionEx(HDC hdc, LPPOINT lppt) {
+  return traced(hdc, "GetCurrentPositionEx", {arg(hdc)}, FALSE, [&](Dc& dc) {
+    if (!lppt) return FALSE;
+    *lppt = dc.state.position;
+    return TRUE;
+  });
+}
+
 BOOL LineTo(HDC hdc, int x, int y) {
   return traced(hdc, "LineTo", {arg(hdc), x, y}, FALSE, [&](Dc& dc) {
     draw_line(dc, dc.state.position, POINT{x, y});
@@ -159,11 +167,11 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     // right and bottom, as on the platform.
     const RECT inner = w > 0 ? RECT{d.left + w, d.top + w, d.right - w, d.bottom - w}
                              : RECT{d.left, d.top, d.right - 1, d.bottom - 1};
-    if (auto color = brush_color(dc, *dc.state.brush)) raster_region(dc, Region(inner), *color);
+    brush_region(dc, Region(inner), *dc.state.brush);
     if (w > 0) {
       Region frame(d);
       frame.subtract(Region(inner));
-      raster_region(dc, frame, dc.resolve_color(pen.logpen.lopnColor));
+      pen_region(dc, frame, dc.resolve_color(pen.logpen.lopnColor));
     }
     return TRUE;
   });
@@ -183,11 +191,11 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     } else if (w > 1) {
       inner = Region::from_rects(ellipse_spans(RECT{d.left + w, d.top + w, d.right - w, d.bottom - w}));
     }
-    if (auto color = brush_color(dc, *dc.state.brush)) raster_region(dc, inner, *color);
+    brush_region(dc, inner, *dc.state.brush);
     if (w > 0) {
       Region ring = outer;
       ring.subtract(inner);
-      raster_region(dc, ring, dc.resolve_color(pen.logpen.lopnColor));
+      pen_region(dc, ring, dc.resolve_color(pen.logpen.lopnColor));
     }
     return TRUE;
   });

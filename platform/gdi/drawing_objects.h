@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gdi/bitmap.h"
 #include "platform/gdi/color.h"
 #include "platform/gdi/font/font_engine.h"
 #include "platform/gdi/gdi_object.h"
@@ -14,6 +15,8 @@ class Brush : public GdiObject {
  public:
   explicit Brush(const LOGBRUSH& lb) : GdiObject(OBJ_BRUSH), logbrush(lb) {}
   LOGBRUSH logbrush;
+  /// A pattern brush's own copy of its bitmap, nullptr for other brushes.
+  std::shared_ptr<const Bitmap> pattern;
   bool hollow() const { return logbrush.lbStyle == BS_NULL; }
 };
 

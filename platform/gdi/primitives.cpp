@@ -2,6 +2,7 @@
 #include "platform/gdi/primitives.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -21,6 +22,8 @@ template <class T>
 void write_raw(BYTE* row, int x0, int n, const std::uint32_t* in) {
   for (int i = 0; i < n; ++i) T::write(row, x0 + i, in[i]);
 }
+
+}  // namespace
 
 void read_raw_row(const Surface& s, int y, int x0, int n, std::uint32_t* out) {
   const BYTE* row = s.row(y);
@@ -58,6 +61,17 @@ void write_raw_row(const Surface& s, int y, int x0, int n, const std::uint32_t* 
   }
 }
 
+namespace {
+
+/// The entry of a two-colour table for a pen, brush or text colour, given the DC's background colour.
+std::uint32_t two_colour_index(const PixelFormat& f, Rgb c, Rgb background) {
+  const auto& table = f.colors();
+  if (c == table[0]) return 0;
+  if (c == table[1]) return 1;
+  const std::uint32_t near_background = f.nearest_index(background);
+  return c == background ? near_background : 1u - near_background;
+}
+
 /// Encodes colours for one format, remembering the last colour: runs of one colour are the common case
 /// and a nearest-entry search costs a pass over the table.
 class Encoder {
@@ -72,6 +86,10 @@ class Encoder {
       return m_last_out;
     }
     if (m_rules.palette) c = snap_to_palette(c, *m_rules.palette);
+    if (m_rules.draw_background && m_format.bits_per_pixel() == 1 && m_format.colors().size() == 2) {
+      m_last_out = two_colour_index(m_format, c, *m_rules.draw_background);
+      return m_last_out;
+    }
     m_last_out = m_format.encode(c);
     return m_last_out;
   }
@@ -91,9 +109,18 @@ Rgb combine_colours(Rgb a, Rgb b, Combine how) {
     case Combine::Or:
       return a | b;
     case Combine::Keep:
+    case Combine::Average:
       break;
   }
   return a;
+}
+
+/// Writes n colours of a blit's result: straight, or through the job's raster operation.
+void emit_row(const StretchJob& job, int y, int x0, int n, const Rgb* colors) {
+  if (!job.rop) return write_row(*job.dst, y, x0, n, colors, job.write);
+  std::vector<std::uint32_t> raw(static_cast<std::size_t>(n));
+  encode_colors(*job.dst->format, n, colors, raw.data(), job.write);
+  rop_row(*job.dst, y, x0, n, raw.data(), *job.rop);
 }
 
 /// The source span of each destination pixel along one axis, for the destination pixels [lo, hi) only
@@ -166,7 +193,7 @@ bool is_copy(const StretchJob& job) {
 bool can_copy_bytes(const StretchJob& job) {
   return is_copy(job) && job.dst->format->bits_per_pixel() >= 8 &&
          job.dst->format->same_layout(*job.src->format) && !job.read.mono_colors && !job.write.palette &&
-         !job.write.mono_by_background;
+         !job.write.mono_by_background && !job.rop;
 }
 
 /// The part of a clip rectangle that a same-size copy can fill: inside the destination, and over
@@ -193,7 +220,7 @@ void copy_rows(const StretchJob& job, std::span<const RECT> clip) {
     for (int i = 0; i < r.bottom - r.top; ++i) {
       const int y = dy < 0 ? r.bottom - 1 - i : r.top + i;
       read_row(*job.src, y + dy, r.left + dx, n, row.data(), job.read);
-      write_row(*job.dst, y, r.left, n, row.data(), job.write);
+      emit_row(job, y, r.left, n, row.data());
     }
   }
 }
@@ -270,6 +297,11 @@ void write_row(const Surface& s, int y, int x0, int n, const Rgb* in, const Writ
   write_raw_row(s, y, x0, n, raw.data());
 }
 
+void encode_colors(const PixelFormat& f, int n, const Rgb* in, std::uint32_t* out, const WriteRules& rules) {
+  Encoder encode(f, rules);
+  for (int i = 0; i < n; ++i) out[i] = encode(in[i]);
+}
+
 Rgb read_pixel(const Surface& s, int x, int y) {
   Rgb c = 0;
   read_row(s, y, x, 1, &c);
@@ -331,6 +363,9 @@ void stretch_blit_reference(const StretchJob& job, std::span<const RECT> clip) {
   std::vector<Rgb> src_row(static_cast<std::size_t>(job.src->width));
   std::vector<Rgb> out;
   std::vector<bool> have;
+  // HALFTONE: per destination pixel the channel sums and the count of the source pixels it covers.
+  const bool average = job.combine == Combine::Average;
+  std::vector<std::array<std::uint64_t, 4>> sums;
   for (const RECT& c : clip) {
     const int x0 = std::max(c.left, job.dest.left);
     const int x1 = std::min(c.right, job.dest.right);
@@ -352,6 +387,7 @@ void stretch_blit_reference(const StretchJob& job, std::span<const RECT> clip) {
       const SourceSpan& sy = ys.at(y);
       if (sy.first >= sy.last) continue;
       have.assign(out.size(), false);
+      if (average) sums.assign(out.size(), {0, 0, 0, 0});
       for (int row = sy.first; row < sy.last; ++row) {
         read_row(*job.src, row, sx0, sx1 - sx0, src_row.data() + sx0, job.read);
         for (int x = x0; x < x1; ++x) {
@@ -359,9 +395,26 @@ void stretch_blit_reference(const StretchJob& job, std::span<const RECT> clip) {
           const SourceSpan& sx = xs.at(x);
           for (int col = sx.first; col < sx.last; ++col) {
             const Rgb v = src_row[static_cast<std::size_t>(col)];
-            out[i] = have[i] ? combine_colours(out[i], v, job.combine) : v;
+            if (average) {
+              auto& sum = sums[i];
+              sum[0] += red_of(v);
+              sum[1] += green_of(v);
+              sum[2] += blue_of(v);
+              ++sum[3];
+            } else {
+              out[i] = have[i] ? combine_colours(out[i], v, job.combine) : v;
+            }
             have[i] = true;
           }
+        }
+      }
+      if (average) {
+        for (std::size_t i = 0; i < out.size(); ++i) {
+          const auto& sum = sums[i];
+          if (sum[3] == 0) continue;
+          // Rounded to the nearest value.
+          auto mean = [&](std::uint64_t total) { return static_cast<int>((2 * total + sum[3]) / (2 * sum[3])); };
+          out[i] = make_rgb(mean(sum[0]), mean(sum[1]), mean(sum[2]));
         }
       }
       // Columns with nothing to take are left alone: write the runs of columns that have a colour.
@@ -373,7 +426,7 @@ void stretch_blit_reference(const StretchJob& job, std::span<const RECT> clip) {
         }
         int end = run;
         while (end < x1 - x0 && have[static_cast<std::size_t>(end)]) ++end;
-        write_row(*job.dst, y, x0 + run, end - run, out.data() + run, job.write);
+        emit_row(job, y, x0 + run, end - run, out.data() + run);
         run = end;
       }
     }
@@ -431,7 +484,7 @@ void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
         }
         last_row = sy.first;
       }
-      write_row(*job.dst, y, x0, x1 - x0, out.data(), job.write);
+      emit_row(job, y, x0, x1 - x0, out.data());
     }
   }
 }

@@ -2,10 +2,12 @@
 // the surface; the API layer maps and clips before it calls them.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/gdi/pixel_format.h"
+#include "platform/gdi/raster_op.h"
 
 namespace gdi {
 
@@ -18,10 +20,15 @@ struct ReadRules {
 /// How colours are written: a palette device snaps each colour to its selected palette first; a blit
 /// into a device-dependent monochrome bitmap turns the source's background colour into 1 and every
 /// other colour into 0.
+///
+/// Pens, brushes and text on a two-colour surface take `draw_background` (the DC's background colour)
+/// when set: a colour equal to a table entry takes that entry, one equal to the background colour the
+/// entry nearest it, and any other colour the other entry.
 struct WriteRules {
   const std::vector<Rgb>* palette = nullptr;
   bool mono_by_background = false;
   Rgb background = 0;
+  std::optional<Rgb> draw_background;
 };
 
 Rgb snap_to_palette(Rgb color, const std::vector<Rgb>& palette);
@@ -30,6 +37,12 @@ Rgb snap_to_palette(Rgb color, const std::vector<Rgb>& palette);
 void read_row(const Surface& s, int y, int x0, int n, Rgb* out, const ReadRules& rules = {});
 /// Writes n colours into row y starting at x0 (all inside the surface).
 void write_row(const Surface& s, int y, int x0, int n, const Rgb* in, const WriteRules& rules = {});
+
+/// Stored values of n pixels of row y from x0 (all inside the surface), and back.
+void read_raw_row(const Surface& s, int y, int x0, int n, std::uint32_t* out);
+void write_raw_row(const Surface& s, int y, int x0, int n, const std::uint32_t* in);
+/// The stored values of n colours in the surface's format under the write rules.
+void encode_colors(const PixelFormat& f, int n, const Rgb* in, std::uint32_t* out, const WriteRules& rules = {});
 
 Rgb read_pixel(const Surface& s, int x, int y);
 void write_pixel(const Surface& s, int x, int y, Rgb color, const WriteRules& rules = {});
@@ -40,12 +53,15 @@ void fill_rects(const Surface& s, std::span<const RECT> rects, Rgb color, const 
 /// Inverts the stored bits of each rectangle (already clipped), as DSTINVERT does.
 void invert_rects(const Surface& s, std::span<const RECT> rects);
 
-enum class Combine { Keep, And, Or };
+/// How shrinking folds the source pixels of one destination pixel: keep one, AND or OR them, or
+/// average them (HALFTONE).
+enum class Combine { Keep, And, Or, Average };
 enum class Mapping { Gdi, Driver };
 
 /// One stretched copy: the whole destination and source rectangles with positive sizes (the source may
 /// reach beyond its surface: destination pixels that map outside it are left alone), mirror flags for
-/// negative sizes, how shrinking combines pixels, and the colour rules.
+/// negative sizes, how shrinking combines pixels, the colour rules, and a raster operation other than a
+/// plain copy.
 struct StretchJob {
   const Surface* dst = nullptr;
   RECT dest{};
@@ -57,6 +73,7 @@ struct StretchJob {
   Mapping mapping = Mapping::Gdi;
   ReadRules read;
   WriteRules write;
+  const RasterOp* rop = nullptr;
 };
 
 /// Draws the parts of the job's destination that lie inside `clip` (surface rectangles, already clipped

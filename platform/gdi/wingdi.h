@@ -191,6 +191,8 @@ struct LOGPEN {
 constexpr UINT BS_SOLID = 0;
 constexpr UINT BS_NULL = 1;
 constexpr UINT BS_HOLLOW = BS_NULL;
+constexpr UINT BS_HATCHED = 2;
+constexpr UINT BS_PATTERN = 3;
 
 constexpr int PS_SOLID = 0;
 constexpr int PS_DASH = 1;
@@ -271,8 +273,31 @@ constexpr DWORD NOTSRCCOPY = 0x00330008;
 constexpr DWORD PATCOPY = 0x00F00021;
 constexpr DWORD PATINVERT = 0x005A0049;
 constexpr DWORD DSTINVERT = 0x00550009;
+constexpr DWORD SRCERASE = 0x00440328;
+constexpr DWORD NOTSRCERASE = 0x001100A6;
+constexpr DWORD MERGECOPY = 0x00C000CA;
+constexpr DWORD MERGEPAINT = 0x00BB0226;
+constexpr DWORD PATPAINT = 0x00FB0A09;
 constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
+
+// Binary mix modes of pens and brush interiors (SetROP2).
+constexpr int R2_BLACK = 1;
+constexpr int R2_NOTMERGEPEN = 2;
+constexpr int R2_MASKNOTPEN = 3;
+constexpr int R2_NOTCOPYPEN = 4;
+constexpr int R2_MASKPENNOT = 5;
+constexpr int R2_NOT = 6;
+constexpr int R2_XORPEN = 7;
+constexpr int R2_NOTMASKPEN = 8;
+constexpr int R2_MASKPEN = 9;
+constexpr int R2_NOTXORPEN = 10;
+constexpr int R2_NOP = 11;
+constexpr int R2_MERGENOTPEN = 12;
+constexpr int R2_COPYPEN = 13;
+constexpr int R2_MERGEPENNOT = 14;
+constexpr int R2_MERGEPEN = 15;
+constexpr int R2_WHITE = 16;
 
 constexpr int BLACKONWHITE = 1;
 constexpr int WHITEONBLACK = 2;
@@ -352,6 +377,10 @@ HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, cons
 int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, BITMAPINFO* lpbmi, UINT usage);
 int SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits, const BITMAPINFO* lpbmi,
               UINT ColorUse);
+UINT GetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, RGBQUAD* prgbq);  // of the DIB section selected
+UINT SetDIBColorTable(HDC hdc, UINT iStart, UINT cEntries, const RGBQUAD* prgbq);
+LONG GetBitmapBits(HBITMAP hbit, LONG cb, LPVOID lpvBits);  // rows WORD-aligned, top row first
+LONG SetBitmapBits(HBITMAP hbm, DWORD cb, const void* pvBits);
 
 // Transfers.
 int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
@@ -362,7 +391,11 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
 BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
 BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
                 int wSrc, int hSrc, DWORD rop);
-BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
+BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);  // pattern operations only
+int SetROP2(HDC hdc, int rop2);  // the previous mode, 0 on failure
+int GetROP2(HDC hdc);
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT lppt);  // device coordinates
+BOOL GetBrushOrgEx(HDC hdc, LPPOINT lppt);
 int SetStretchBltMode(HDC hdc, int mode);
 int GetStretchBltMode(HDC hdc);
 COLORREF GetPixel(HDC hdc, int x, int y);        // CLR_INVALID outside the clip or bitmap
@@ -406,9 +439,11 @@ BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr);
 // Brushes, pens, lines and shapes.
 HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush);
+HBRUSH CreatePatternBrush(HBITMAP hbm);  // the brush keeps its own copy of the bitmap
 HPEN CreatePen(int iStyle, int cWidth, COLORREF color);
 HPEN CreatePenIndirect(const LOGPEN* plpen);
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
+BOOL GetCurrentPositionEx(HDC hdc, LPPOINT lppt);
 BOOL LineTo(HDC hdc, int x, int y);
 BOOL Polyline(HDC hdc, const POINT* apt, int cpt);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);

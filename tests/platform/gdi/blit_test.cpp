@@ -2,6 +2,8 @@
 // and the fast paths against the reference path.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -67,8 +69,8 @@ TEST(StretchDIBits, EnlargingTakesThePixelUnderEachCentreAndNegativeSizesMirror)
             1);
   const COLORREF r = RGB(255, 0, 0), b = RGB(0, 0, 255);
   EXPECT_EQ(row_of(d.dc, 0, 5), (std::vector<COLORREF>{r, r, b, b, b}));
-  // A negative destination width mirrors: the run starts at x + width.
-  ASSERT_EQ(StretchDIBits(d.dc, 5, 1, -5, 1, 0, 0, 2, 1, src.pixels.data(), src.header.info(), DIB_RGB_COLORS,
+  // A negative destination width mirrors and covers x + width + 1 .. x.
+  ASSERT_EQ(StretchDIBits(d.dc, 4, 1, -5, 1, 0, 0, 2, 1, src.pixels.data(), src.header.info(), DIB_RGB_COLORS,
                           SRCCOPY),
             1);
   EXPECT_EQ(row_of(d.dc, 1, 5), (std::vector<COLORREF>{b, b, b, r, r}));
@@ -110,7 +112,7 @@ TEST(StretchDIBits, ExtremeCoordinatesStaySafeAndCheap) {
   DeleteObject(all);
 }
 
-TEST(StretchModes, ShrinkingAndsOrsOrKeepsTheDroppedPixels) {
+TEST(StretchModes, ShrinkingAndsOrsAveragesOrKeepsTheDroppedPixels) {
   struct Case {
     int mode;
     std::vector<COLORREF> source;
@@ -121,7 +123,9 @@ TEST(StretchModes, ShrinkingAndsOrsOrKeepsTheDroppedPixels) {
       {BLACKONWHITE, {kBlack, kWhite, kWhite, kWhite}, {kBlack, kWhite}},
       {COLORONCOLOR, {kBlack, kWhite, kWhite, kWhite}, {kWhite, kWhite}},
       {WHITEONBLACK, {kWhite, kBlack, kBlack, kBlack}, {kWhite, kBlack}},
-      {HALFTONE, {kWhite, kBlack, kBlack, kBlack}, {kBlack, kBlack}},
+      // HALFTONE averages the source pixels that fall in each destination pixel, rounded.
+      {HALFTONE, {kWhite, kBlack, kBlack, kBlack}, {RGB(85, 85, 85), kBlack}},
+      {HALFTONE, {RGB(255, 0, 10), RGB(0, 255, 20), RGB(0, 0, 31), kWhite}, {RGB(85, 85, 20), kWhite}},
       {BLACKONWHITE, {RGB(255, 0, 255), RGB(0, 255, 255), kWhite, kWhite}, {RGB(0, 0, 255), kWhite}},
   };
   for (const auto& c : cases) {
@@ -247,7 +251,7 @@ TEST(BitBlt, PatternOperationsFillWithTheBrushOrConstants) {
   HBRUSH brush = CreateSolidBrush(RGB(9, 8, 7));
   HGDIOBJ old = SelectObject(d.dc, brush);
   EXPECT_TRUE(PatBlt(d.dc, 0, 0, 1, 1, PATCOPY));
-  EXPECT_TRUE(PatBlt(d.dc, 2, 0, -1, 1, WHITENESS));  // negative width covers x = 1
+  EXPECT_TRUE(PatBlt(d.dc, 1, 0, -1, 1, WHITENESS));  // a negative width covers x + w + 1 .. x: here x = 1
   EXPECT_TRUE(PatBlt(d.dc, 2, 0, 1, 1, BLACKNESS));
   EXPECT_FALSE(PatBlt(d.dc, 0, 0, 1, 1, SRCPAINT));
   EXPECT_EQ(row_of(d.dc, 0, 3), (std::vector<COLORREF>{RGB(9, 8, 7), kWhite, kBlack}));
@@ -255,23 +259,42 @@ TEST(BitBlt, PatternOperationsFillWithTheBrushOrConstants) {
   DeleteObject(brush);
 }
 
-/// Seeded random copies over format pairs: the fast paths must match the reference path bit for bit.
+/// FNV-1a over a run of bytes, continuing from `hash`.
+std::uint64_t fnv1a(std::uint64_t hash, const std::vector<BYTE>& bytes) {
+  for (BYTE b : bytes) hash = (hash ^ b) * 0x100000001B3ull;
+  return hash;
+}
+
+/// Seeded random blits over every format pair, stretch mode and raster operation: the fast paths must
+/// match the reference path bit for bit, and the hash of every result must match the one recorded, so a
+/// change that alters both paths alike is caught too. A deliberate change of the pictures records the new
+/// hash here.
 TEST(FastPaths, MatchTheReferencePathOnRandomBlits) {
   struct Fmt {
     int bpp;
     DWORD compression;
+    DWORD masks[3];
   };
-  const Fmt formats[] = {{8, BI_RGB}, {16, BI_RGB}, {24, BI_RGB}, {32, BI_RGB}};
+  const Fmt formats[] = {{1, BI_RGB, {}},
+                         {4, BI_RGB, {}},
+                         {8, BI_RGB, {}},
+                         {16, BI_RGB, {}},
+                         {16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}},
+                         {24, BI_RGB, {}},
+                         {32, BI_RGB, {}},
+                         {32, BI_BITFIELDS, {0x0000FF, 0x00FF00, 0xFF0000}}};
+  constexpr std::size_t kFormatCount = std::size(formats);
   const std::uint32_t seed = 20240601;
   std::mt19937 rng(seed);
   std::vector<gdi::Rgb> table(256);
   for (auto& c : table) c = rng() & 0xFFFFFF;
-  for (int round = 0; round < 400; ++round) {
-    const Fmt sf = formats[rng() % 4];
-    const Fmt df = rng() % 2 ? sf : formats[rng() % 4];
+  std::uint64_t hash = 0xCBF29CE484222325ull;
+  for (int round = 0; round < 1024; ++round) {
+    const Fmt sf = formats[rng() % kFormatCount];
+    const Fmt df = rng() % 2 ? sf : formats[rng() % kFormatCount];
     gdi::PixelFormat src_format, dst_format;
-    ASSERT_TRUE(gdi::PixelFormat::make(sf.bpp, sf.compression, nullptr, table, src_format));
-    ASSERT_TRUE(gdi::PixelFormat::make(df.bpp, df.compression, nullptr, table, dst_format));
+    ASSERT_TRUE(gdi::PixelFormat::make(sf.bpp, sf.compression, sf.masks, table, src_format));
+    ASSERT_TRUE(gdi::PixelFormat::make(df.bpp, df.compression, df.masks, table, dst_format));
     const int sw = 1 + static_cast<int>(rng() % 40), sh = 1 + static_cast<int>(rng() % 20);
     const int dw = 1 + static_cast<int>(rng() % 40), dh = 1 + static_cast<int>(rng() % 20);
     const std::size_t sstride = gdi_test::stride_of(sw, sf.bpp), dstride = gdi_test::stride_of(dw, df.bpp);
@@ -280,7 +303,7 @@ TEST(FastPaths, MatchTheReferencePathOnRandomBlits) {
     // Bits no colour uses (the top bit of 555, the top byte of 32-bit pixels) are left clear: a byte copy
     // keeps them where the colour path drops them.
     for (std::size_t i = 0; i < src_bits.size(); ++i) {
-      if (sf.bpp == 16 && i % 2 == 1) src_bits[i] &= 0x7F;
+      if (sf.bpp == 16 && sf.compression == BI_RGB && i % 2 == 1) src_bits[i] &= 0x7F;
       if (sf.bpp == 32 && i % 4 == 3) src_bits[i] = 0;
     }
     std::vector<BYTE> initial(dstride * static_cast<std::size_t>(dh));
@@ -303,15 +326,32 @@ TEST(FastPaths, MatchTheReferencePathOnRandomBlits) {
                            : RECT{sx, sy, sx + 1 + static_cast<int>(rng() % sw),
                                   sy + 1 + static_cast<int>(rng() % sh)};
     job.mirror_x = !same_size && rng() % 4 == 0;
-    job.combine = static_cast<gdi::Combine>(rng() % 3);
+    job.combine = static_cast<gdi::Combine>(rng() % 4);
     job.mapping = rng() % 4 == 0 ? gdi::Mapping::Driver : gdi::Mapping::Gdi;
+    // Half the rounds go through a raster operation, all 256 in turn, with a solid or tiled pattern.
+    gdi::RasterOp op;
+    if (round % 2 == 1) {
+      op.code = static_cast<BYTE>(round / 2);
+      if (rng() % 2) {
+        op.pattern.width = 1 + static_cast<int>(rng() % 8);
+        op.pattern.height = 1 + static_cast<int>(rng() % 8);
+        op.pattern.raw.resize(static_cast<std::size_t>(op.pattern.width * op.pattern.height));
+        for (auto& v : op.pattern.raw) v = rng();
+        op.pattern.origin = POINT{static_cast<LONG>(rng() % 16) - 8, static_cast<LONG>(rng() % 16) - 8};
+      } else {
+        op.pattern = gdi::Pattern::solid(rng());
+      }
+      job.rop = &op;
+    }
     const RECT clip[2] = {RECT{0, 0, dw, dh / 2}, RECT{dw / 3, dh / 2, dw, dh}};
     job.dst = &fast;
     gdi::stretch_blit(job, clip);
     job.dst = &ref;
     gdi::stretch_blit_reference(job, clip);
     ASSERT_EQ(fast_bits, ref_bits) << "seed " << seed << " round " << round;
+    hash = fnv1a(hash, fast_bits);
   }
+  EXPECT_EQ(hash, 0x35d770644884ac62ull) << std::hex << hash;
 }
 
 }  // namespace

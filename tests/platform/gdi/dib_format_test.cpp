@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <functional>
 #include <cstring>
 #include <set>
 #include <string>
@@ -275,5 +276,97 @@ TEST(DibFormats, BitfieldsOnlyAtSixteenAndThirtyTwoBits) {
     EXPECT_EQ(StretchDIBits(target.dc, 0, 0, 13, 7, 0, 0, 13, 7, bits.data(), info, DIB_RGB_COLORS, SRCCOPY), 0)
         << bpp;
     EXPECT_EQ(CreateDIBitmap(target.dc, &h, CBM_INIT, bits.data(), info, DIB_RGB_COLORS), nullptr) << bpp;
+  }
+}
+
+/// The bits a pixel value of the format can hold through a colour: the rest read back as 0.
+DWORD used_bits(const Format& f) {
+  if (f.bpp <= 8) return (DWORD{1} << f.bpp) - 1;
+  if (f.bpp == 16) return f.masks.empty() ? 0x7FFF : 0xFFFF;
+  return 0xFFFFFF;
+}
+
+/// The platform's definition of a ternary operation: result bit = bit (4p + 2s + d) of the operation byte,
+/// for every bit of the stored value.
+DWORD by_truth_table(BYTE code, DWORD p, DWORD s, DWORD d, int bits) {
+  DWORD out = 0;
+  for (int b = 0; b < bits; ++b) {
+    const int i = static_cast<int>(((p >> b) & 1) << 2 | ((s >> b) & 1) << 1 | ((d >> b) & 1));
+    out |= DWORD((code >> i) & 1) << b;
+  }
+  return out;
+}
+
+/// All 256 operations in every format, on stored values: BitBlt, a mirrored StretchBlt, StretchDIBits and
+/// (where there is no source) PatBlt, with a pattern brush tiled from a brush origin.
+TEST(DibFormats, EveryRasterOperationCombinesTheStoredBitsByItsTruthTable) {
+  constexpr int W = 11, H = 4, TW = 5, TH = 3;
+  const POINT org{2, 1};
+  std::uint32_t seed = 77;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<DWORD>(seed >> 8) | static_cast<DWORD>(seed << 24);
+  };
+  for (const auto& f : kFormats) {
+    SCOPED_TRACE(f.name);
+    // Indexed formats get a table of distinct colours, so every stored value survives the colour path.
+    auto header = [&](int w, int h) { return f.bpp <= 8 ? make_header(w, h, f.bpp) : f.header(w, h); };
+    const DWORD used = used_bits(f);
+    DibDc src(header(W, -H)), tile(header(TW, -TH)), dst(header(W, -H));
+    std::vector<std::vector<DWORD>> s(H, std::vector<DWORD>(W)), p(TH, std::vector<DWORD>(TW));
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) f.write_raw(src.bytes() + stride_of(W, f.bpp) * y, x, s[y][x] = next() & used);
+    for (int y = 0; y < TH; ++y)
+      for (int x = 0; x < TW; ++x) f.write_raw(tile.bytes() + stride_of(TW, f.bpp) * y, x, p[y][x] = next() & used);
+    std::vector<BYTE> initial(stride_of(W, f.bpp) * H);
+    for (auto& b : initial) b = static_cast<BYTE>(next());
+    HBRUSH brush = CreatePatternBrush(tile.bitmap);
+    HGDIOBJ old = SelectObject(dst.dc, brush);
+    SetBrushOrgEx(dst.dc, org.x, org.y, nullptr);
+    const auto src_header = header(W, -H);
+    for (int code = 0; code < 256; ++code) {
+      const DWORD rop = static_cast<DWORD>(code) << 16;
+      const bool uses_source = ((code >> 2) ^ code) & 0x33;
+      // The source pixel each call shows at destination (x, y), inside the rectangle (1, 1)-(W-1, H-1).
+      struct Call {
+        const char* name;
+        std::function<BOOL()> run;
+        std::function<DWORD(int, int)> source;
+      };
+      const std::vector<Call> calls = {
+          {"BitBlt", [&] { return BitBlt(dst.dc, 1, 1, W - 2, H - 2, src.dc, 0, 0, rop); },
+           [&](int x, int y) { return s[y - 1][x - 1]; }},
+          // A negative source width covers sx + w + 1 .. sx and mirrors.
+          {"StretchBlt", [&] { return StretchBlt(dst.dc, 1, 1, W - 2, H - 2, src.dc, W - 3, 0, -(W - 2), H - 2, rop); },
+           [&](int x, int y) { return s[y - 1][W - 2 - x]; }},
+          {"StretchDIBits",
+           [&] {
+             return StretchDIBits(dst.dc, 1, 1, W - 2, H - 2, 1, 1, W - 2, H - 2, src.bits, src_header.info(),
+                                  DIB_RGB_COLORS, rop) == H;
+           },
+           [&](int x, int y) { return s[y][x]; }},
+          {"PatBlt", [&] { return PatBlt(dst.dc, 1, 1, W - 2, H - 2, rop); }, [](int, int) { return DWORD{0}; }},
+      };
+      for (const auto& call : calls) {
+        if (uses_source && std::string(call.name) == "PatBlt") continue;  // PatBlt takes no source
+        std::memcpy(dst.bytes(), initial.data(), initial.size());
+        ASSERT_TRUE(call.run()) << call.name << " " << code;
+        for (int y = 0; y < H; ++y) {
+          const BYTE* row = dst.bytes() + stride_of(W, f.bpp) * y;
+          const BYTE* before = initial.data() + stride_of(W, f.bpp) * y;
+          for (int x = 0; x < W; ++x) {
+            const DWORD d = f.read_raw(before, x);
+            const bool inside = x >= 1 && x < W - 1 && y >= 1 && y < H - 1;
+            const DWORD pat = p[((y - org.y) % TH + TH) % TH][((x - org.x) % TW + TW) % TW];
+            // BLACKNESS and WHITENESS fill with black and white, as documented: all used bits clear or set.
+            DWORD want = inside ? by_truth_table(static_cast<BYTE>(code), pat, call.source(x, y), d, f.bpp) : d;
+            if (inside && code == 0xFF) want = used;
+            ASSERT_EQ(f.read_raw(row, x), want) << call.name << " op " << std::hex << code << " at " << x << "," << y;
+          }
+        }
+      }
+    }
+    SelectObject(dst.dc, old);
+    DeleteObject(brush);
   }
 }

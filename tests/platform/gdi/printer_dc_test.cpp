@@ -191,7 +191,7 @@ TEST_F(PrinterDc, BlitsFromACompatibleMemoryDcDescribeItsBitmap) {
   EXPECT_EQ(driver->placements[0].source_width, 3);
   EXPECT_EQ(driver->sheet_pixel(2 + 3, 3 + 2), RGB(0, 255, 0));
   EXPECT_EQ(driver->placements[1].via, gdi::PlacementVia::StretchBlt);
-  EXPECT_TRUE(same(driver->placements[1].dest_rect, RECT{4, 1, 10, 5}));
+  EXPECT_TRUE(same(driver->placements[1].dest_rect, RECT{5, 1, 11, 5}));  // x + w + 1 .. x
   EXPECT_TRUE(driver->placements[1].mirror_x);
   driver->refuse = true;
   EXPECT_FALSE(BitBlt(dc, 1, 1, 3, 2, mem, 0, 0, SRCCOPY));
