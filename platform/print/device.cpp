@@ -86,7 +86,14 @@ void Device::drop_output() {
   m_pdf.reset();
   m_pdf_file.discard();
   m_cups_job.reset();   // withdraws a job that did not finish
+  m_png_first.discard();
   m_png_pages.clear();  // each discards its temporary file
+}
+
+bool Device::keep_going(const OutputProgress& progress) {
+  if (!m_state->watch || m_state->watch(progress)) return true;
+  fail("cancelled");
+  return false;
 }
 
 int Device::start_doc(const DOCINFOW& info) {
@@ -107,14 +114,13 @@ int Device::start_doc(const DOCINFOW& info) {
     case OutputKind::Pdf:
       log.output_path = pdf_path(path, log.doc_name);
       error = m_pdf_file.open(log.output_path);
-      if (error.empty()) m_pdf.emplace(m_pdf_file);
+      if (error.empty()) m_pdf.emplace(m_pdf_file, [this] { return pdf_keeps_going(); });
       break;
     case OutputKind::Png: {
       m_png_path = path;
       log.output_path = png_page_path(path, log.doc_name, 1);
       // Find an unwritable place now rather than after the first page.
-      AtomicFile probe;
-      error = probe.open(log.output_path);
+      error = m_png_first.open(log.output_path);
       break;
     }
     case OutputKind::Memory:
@@ -124,7 +130,7 @@ int Device::start_doc(const DOCINFOW& info) {
       error = m_cups_job->start(cups_destination(m_state->info),
                                 CupsJobOptions{log.doc_name, m_state->copies, m_state->info.media});
       if (error.empty()) {
-        m_pdf.emplace(*m_cups_job);
+        m_pdf.emplace(*m_cups_job, [this] { return pdf_keeps_going(); });
         job_id = m_cups_job->id();
       }
       break;
@@ -189,23 +195,73 @@ int Device::end_page() {
   }
   if (kind == OutputKind::Png || keep) {
     Raster raster = page_raster();
-    if (kind == OutputKind::Png) {
-      const int number = static_cast<int>(m_job->log.pages.size());
-      std::vector<std::uint8_t> png;
-      std::string error = encode_png(raster, png);
-      AtomicFile file;
-      if (error.empty()) error = file.open(png_page_path(m_png_path, m_job->log.doc_name, number));
-      if (error.empty()) {
-        file.write_bytes(std::span<const char>(reinterpret_cast<const char*>(png.data()), png.size()));
-        m_png_pages.push_back(std::move(file));
-      } else {
-        fail(std::move(error));
-      }
-    }
+    if (kind == OutputKind::Png) write_png_page(raster, static_cast<int>(m_job->log.pages.size()));
     if (keep) m_job->pages.push_back(std::move(raster));
   }
   drop_page();
   return m_failure.empty() ? 1 : SP_ERROR;
+}
+
+// Asked before every PDF object: a cancelled file takes no more bytes, and the writer compresses
+// nothing more.
+bool Device::pdf_keeps_going() {
+  const OutputProgress progress{OutputProgress::Phase::Writing, static_cast<int>(m_job->log.pages.size()),
+                                m_pdf_file.is_open() ? m_pdf_file.position() : 0, 0};
+  if (keep_going(progress)) return true;
+  m_pdf_file.cancel();
+  return false;
+}
+
+void Device::write_png_page(Raster& raster, int number) {
+  if (!m_failure.empty()) return;
+  AtomicFile file;
+  if (number == 1) {
+    file = std::move(m_png_first);
+  } else if (!m_png_pages.empty() && m_png_pages.front().is_stream()) {
+    fail("cannot write page " + std::to_string(number) + " into '" + m_png_pages.front().target() +
+         "': a stream takes one PNG page only");
+    return;
+  } else {
+    std::string error = file.open(png_page_path(m_png_path, m_job->log.doc_name, number));
+    if (!error.empty()) {
+      fail(std::move(error));
+      return;
+    }
+  }
+  std::vector<std::uint8_t> png;
+  std::string error = encode_png(raster, png, [&](int row, int rows) {
+    return keep_going(OutputProgress{OutputProgress::Phase::Encoding, number, row, rows});
+  });
+  if (!error.empty()) {
+    fail(std::move(error));
+    return;
+  }
+  const auto size = static_cast<std::int64_t>(png.size());
+  if (!keep_going(OutputProgress{OutputProgress::Phase::Writing, number, 0, size})) return;
+  file.write_bytes(std::span<const char>(reinterpret_cast<const char*>(png.data()), png.size()));
+  m_png_pages.push_back(std::move(file));
+}
+
+// Every file is flushed to the disk before any is put in place, and the watch is asked between the
+// two: a job cancelled while its files are flushed replaces none of them, and one that is not
+// replaces all of them within a few renames.
+void Device::finish_files() {
+  std::vector<AtomicFile*> files;
+  if (m_pdf_file.is_open()) files.push_back(&m_pdf_file);
+  for (AtomicFile& page : m_png_pages) files.push_back(&page);
+  const auto count = static_cast<std::int64_t>(files.size());
+  for (std::int64_t i = 0; i < count && m_failure.empty(); ++i) {
+    if (!keep_going(OutputProgress{OutputProgress::Phase::Finishing, 0, i, count})) break;
+    fail(files[static_cast<std::size_t>(i)]->finish());
+  }
+  if (m_failure.empty()) keep_going(OutputProgress{OutputProgress::Phase::Finishing, 0, count, count});
+  for (AtomicFile* file : files) {
+    if (!m_failure.empty()) break;
+    const std::string target = file->target();
+    std::string error = file->commit();
+    if (error.empty()) m_job->log.files.push_back(target);
+    fail(std::move(error));
+  }
 }
 
 int Device::end_doc() {
@@ -218,21 +274,11 @@ int Device::end_doc() {
   if (m_pdf) {
     m_pdf->finish();
     m_pdf.reset();
-    if (m_failure.empty() && m_cups_job) {
-      fail(m_cups_job->finish());
-    } else if (m_failure.empty()) {
-      std::string error = m_pdf_file.commit();
-      if (error.empty()) log.files.push_back(log.output_path);
-      fail(std::move(error));
-    }
+    if (m_failure.empty() && m_cups_job) fail(m_cups_job->finish());
+  } else {
+    m_pdf_file.discard();  // a document without pages
   }
-  for (AtomicFile& page : m_png_pages) {
-    if (!m_failure.empty()) break;
-    const std::string target = page.target();
-    std::string error = page.commit();
-    if (error.empty()) log.files.push_back(target);
-    fail(std::move(error));
-  }
+  finish_files();
   drop_output();
   if (!m_failure.empty()) {
     log.state = JobLog::State::Failed;

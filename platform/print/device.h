@@ -26,6 +26,7 @@ struct PrinterState {
   std::string output_path;
   int copies = 1;
   bool keep_pages = false;
+  OutputWatch watch;
   std::shared_ptr<const PrintJob> last_job;
 };
 
@@ -62,6 +63,11 @@ class Device final : public gdi::PrinterDriver {
   RECT to_sheet(const RECT& device_rect) const;
   Raster page_raster() const;
   void fail(std::string reason);
+  /// Asks the printer's watch whether the job goes on; false (the job is cancelled) records the failure.
+  bool keep_going(const OutputProgress& progress);
+  bool pdf_keeps_going();
+  void write_png_page(Raster& raster, int number);
+  void finish_files();
   void drop_page();
   void drop_output();
   void flush_drawn();
@@ -80,6 +86,7 @@ class Device final : public gdi::PrinterDriver {
   std::optional<CupsJob> m_cups_job;
   std::optional<PdfWriter> m_pdf;
   std::string m_png_path;  // the explicit path the PNG pages are named after, or empty
+  AtomicFile m_png_first;  // page 1's file, opened when the job starts so that a bad path fails early
   std::vector<AtomicFile> m_png_pages;
 };
 

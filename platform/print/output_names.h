@@ -16,7 +16,8 @@ std::string safe_file_name(std::string_view doc_name);
 std::string pdf_path(std::string_view explicit_path, std::string_view doc_name);
 
 /// The PNG file of page `page` (from 1): STEM-N.png, STEM being `explicit_path` without a trailing
-/// ".png" (any case) when not empty, else the safe document name.
+/// ".png" (any case) when not empty, else the safe document name. A stream target (is_stream_target:
+/// "-", a FIFO, a character device) is the path of every page.
 std::string png_page_path(std::string_view explicit_path, std::string_view doc_name, int page);
 
 }  // namespace print

@@ -52,7 +52,8 @@ std::size_t PdfImage::row_bytes() const {
   return (static_cast<std::size_t>(width) * components * bits_per_component + 7) / 8;
 }
 
-PdfWriter::PdfWriter(ByteSink& out) : m_file(out) {
+PdfWriter::PdfWriter(ByteSink& out, std::function<bool()> keep_going)
+    : m_file(out), m_keep_going(std::move(keep_going)) {
   // The comment of high bytes marks the file as binary for tools that guess.
   m_file.write(std::string_view("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
   m_catalog = new_object();
@@ -65,13 +66,15 @@ int PdfWriter::new_object() {
 }
 
 void PdfWriter::begin_object(int number) {
+  if (!m_stopped && m_keep_going && !m_keep_going()) m_stopped = true;
   m_offsets[static_cast<std::size_t>(number - 1)] = m_file.position();
   m_file.write(integer(number) + " 0 obj\n");
 }
 
 void PdfWriter::write_stream(int number, const std::string& dict, std::span<const std::uint8_t> data) {
-  const std::vector<std::uint8_t> packed = deflate(data);
   begin_object(number);
+  // A stopped document is thrown away: the compression, the slow part, is skipped.
+  const std::vector<std::uint8_t> packed = m_stopped ? std::vector<std::uint8_t>() : deflate(data);
   m_file.write("<<" + dict + " /Filter /FlateDecode /Length " + integer(static_cast<long>(packed.size())) +
                ">>\nstream\n");
   m_file.write_bytes(std::span<const char>(reinterpret_cast<const char*>(packed.data()), packed.size()));

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,7 +32,9 @@ struct PdfImage {
 /// of the sheet.
 class PdfWriter {
  public:
-  explicit PdfWriter(ByteSink& out);
+  /// Writes into `out`. `keep_going`, when given, is asked before every object; once it answers false
+  /// the document is being thrown away (the caller cancels its sink) and nothing more is compressed.
+  explicit PdfWriter(ByteSink& out, std::function<bool()> keep_going = {});
 
   /// Starts a page of sheet_width x sheet_height pixels at the given resolution; the page box is the
   /// whole sheet, at 72 / dpi points a pixel.
@@ -57,6 +60,8 @@ class PdfWriter {
   std::string rect_operands(const RECT& r, std::string_view separator) const;
 
   ByteSink& m_file;
+  std::function<bool()> m_keep_going;
+  bool m_stopped = false;
   std::vector<long> m_offsets;  // by object number - 1; -1 until written
   std::vector<int> m_pages;     // page object numbers
   int m_pages_root = 0;

@@ -26,6 +26,8 @@ void Printer::set_copies(int copies) { m_state->copies = copies < 1 ? 1 : copies
 
 int Printer::copies() const { return m_state->copies; }
 
+void Printer::set_output_watch(OutputWatch watch) { m_state->watch = std::move(watch); }
+
 void Printer::set_keep_pages(bool keep) { m_state->keep_pages = keep; }
 
 HDC Printer::create_dc() const {

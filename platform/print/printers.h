@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,6 +129,23 @@ struct JobLog {
   std::string error;                         // why StartDoc or EndDoc failed, empty otherwise
 };
 
+/// What a printer is doing with a job's output, for a program that shows progress or stops the job.
+struct OutputProgress {
+  enum class Phase {
+    Writing,    // bytes going out: between PDF objects (total 0), or a PNG page's bytes (total: its size)
+    Encoding,   // a PNG page, row by row: done and total count rows
+    Finishing,  // the files are flushed to the disk and put in place: done and total count files
+  };
+  Phase phase = Phase::Writing;
+  int page = 0;  // the page concerned, from 1; 0 for the whole document
+  std::int64_t done = 0;
+  std::int64_t total = 0;  // 0 when not known
+};
+
+/// Called as a job's output is produced; returning false cancels the job: the page or the document
+/// being ended fails (the job log's error says "cancelled") and no file is put in place.
+using OutputWatch = std::function<bool(const OutputProgress&)>;
+
 struct PrinterState;
 
 /// A printer ready to print: its model, its settings and the record of its last job. Copies are
@@ -150,6 +168,9 @@ class Printer {
   /// How many copies a CUPS printer's jobs ask for (below 1: one). File printers write one.
   void set_copies(int copies);
   int copies() const;
+
+  /// The watch every job of this printer reports its output to (none by default).
+  void set_output_watch(OutputWatch watch);
 
   /// Keep every finished page as a Raster (the Memory printer always does). Off by default for file
   /// printers, since a Letter page at 600 dpi is about 100 MB.

@@ -2,9 +2,12 @@
 // the troublesome drivers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "platform/gdi/wingdi.h"
 #include "platform/print/print_testing.h"
@@ -462,6 +465,69 @@ TEST(PrinterDevice, AFailedWriteFailsEndDocAndKeepsThePreviousFile) {
   EXPECT_NE(printer.log().error.find("No space left on device"), std::string::npos) << printer.log().error;
   EXPECT_EQ(dir.names(), std::vector<std::string>{"job.pdf"});
   EXPECT_EQ(test::read_file(dir.file("job.pdf")), "previous");
+}
+
+// A watch that answers false at one point cancels the job there: EndDoc fails with "cancelled", no
+// temporary file stays and the files already at the paths are untouched, however far the job got.
+TEST(PrinterDevice, AWatchCancelsTheJobAtAnyPhaseOfItsOutput) {
+  struct Case {
+    const char* base;
+    OutputProgress::Phase phase;
+    int pages;
+  } cases[] = {
+      {"PDF", OutputProgress::Phase::Writing, 1},   {"PDF", OutputProgress::Phase::Finishing, 1},
+      {"PNG", OutputProgress::Phase::Encoding, 2},  {"PNG", OutputProgress::Phase::Writing, 2},
+      {"PNG", OutputProgress::Phase::Finishing, 2},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    for (const char* name : {"job.pdf", "job-1.png", "job-2.png"}) test::write_file(dir.file(name), "previous");
+    Printer printer(small_model(c.base));
+    printer.set_output_path(dir.file(c.base == std::string("PDF") ? "job.pdf" : "job.png"));
+    std::vector<OutputProgress::Phase> seen;
+    printer.set_output_watch([&](const OutputProgress& p) {
+      seen.push_back(p.phase);
+      // The second page's turn, or the last file, so that something is already done.
+      const bool late = p.page == c.pages || (p.phase == OutputProgress::Phase::Finishing && p.done > 0);
+      return !(p.phase == c.phase && late);
+    });
+    Job job(printer);
+    for (int page = 0; page < c.pages; ++page) {
+      job.page();
+      draw_dib(job.dc(), 0, 0, 4, 4, pattern_24(4, 4));
+      EndPage(job.dc());
+    }
+    EXPECT_EQ(job.end(), SP_ERROR) << c.base << " " << static_cast<int>(c.phase);
+    EXPECT_EQ(printer.log().error, "cancelled");
+    EXPECT_NE(std::find(seen.begin(), seen.end(), c.phase), seen.end());
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"job-1.png", "job-2.png", "job.pdf"}));
+    for (const char* name : {"job.pdf", "job-1.png", "job-2.png"}) {
+      EXPECT_EQ(test::read_file(dir.file(name)), "previous") << c.base << " " << name;
+    }
+  }
+}
+
+TEST(PrinterDevice, AStreamTakesOnePngPageOnly) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  // The reader drains the FIFO so that the writer never blocks.
+  std::string received;
+  std::thread reader([&] { received = test::read_file(dir.file("fifo")); });
+  Printer printer(small_model("PNG"));
+  printer.set_output_path(dir.file("fifo"));
+  {
+    Job job(printer);
+    ASSERT_GT(job.started(), 0);
+    job.page();
+    job.end_page();
+    job.page();
+    EXPECT_EQ(EndPage(job.dc()), SP_ERROR);
+    EXPECT_EQ(job.end(), SP_ERROR);
+  }
+  reader.join();
+  EXPECT_NE(printer.log().error.find("a stream takes one PNG page only"), std::string::npos) << printer.log().error;
+  EXPECT_EQ(received.substr(1, 3), "PNG");
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"fifo"});
 }
 
 TEST(PrinterDevice, AnUnwritablePathFailsAtStartDocWithAReason) {

@@ -1,9 +1,16 @@
 // The printers' output side: registry and listing, file names, atomic files, the PDF writer and PNG
 // encoding, checked against qpdf and poppler.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "platform/print/atomic_file.h"
 #include "platform/print/output_names.h"
@@ -190,6 +197,106 @@ TEST(AtomicFile, UnwritablePlacesGiveAReason) {
   EXPECT_FALSE(file.is_open());
 }
 
+TEST(AtomicFile, ALinkIsFollowedAndTheFileItNamesReplacedKeepingItsMode) {
+  TempDir dir;
+  test::write_file(dir.file("real.pdf"), "old");
+  ASSERT_EQ(::chmod(dir.file("real.pdf").c_str(), 0640), 0);
+  std::filesystem::create_symlink("real.pdf", dir.path() / "link.pdf");
+  std::filesystem::create_symlink("link.pdf", dir.path() / "chain.pdf");
+  std::filesystem::create_symlink("made.pdf", dir.path() / "dangling.pdf");
+  for (const char* name : {"chain.pdf", "dangling.pdf"}) {
+    AtomicFile file;
+    ASSERT_EQ(file.open(dir.file(name)), "") << name;
+    file.write(std::string_view("new"));
+    EXPECT_EQ(file.commit(), "") << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "chain.pdf"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.pdf"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "dangling.pdf"));
+  EXPECT_EQ(test::read_file(dir.file("real.pdf")), "new");
+  EXPECT_EQ(test::read_file(dir.file("made.pdf")), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.file("real.pdf").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"chain.pdf", "dangling.pdf", "link.pdf", "made.pdf", "real.pdf"}));
+}
+
+TEST(AtomicFile, StreamsAreWrittenDirectlyAndOtherNodesRefused) {
+  TempDir dir;
+  // A FIFO, read by another thread while it is written.
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  EXPECT_TRUE(is_stream_target(dir.file("fifo")));
+  std::string received;
+  std::thread reader([&] { received = test::read_file(dir.file("fifo")); });
+  {
+    AtomicFile file;
+    ASSERT_EQ(file.open(dir.file("fifo")), "");
+    EXPECT_TRUE(file.is_stream());
+    file.write(std::string_view("through the pipe"));
+    EXPECT_EQ(file.commit(), "");
+  }
+  reader.join();
+  EXPECT_EQ(received, "through the pipe");
+
+  // "-" is the standard output, here a pipe put in its place for the test.
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  std::fflush(stdout);
+  const int saved_stdout = ::dup(STDOUT_FILENO);
+  ::dup2(pipe_fds[1], STDOUT_FILENO);
+  {
+    AtomicFile file;
+    ASSERT_EQ(file.open("-"), "");
+    file.write(std::string_view("to stdout"));
+    EXPECT_EQ(file.commit(), "");
+  }
+  ::dup2(saved_stdout, STDOUT_FILENO);
+  ::close(saved_stdout);
+  ::close(pipe_fds[1]);
+  char buffer[64] = {};
+  EXPECT_EQ(::read(pipe_fds[0], buffer, sizeof buffer), 9);
+  ::close(pipe_fds[0]);
+  EXPECT_EQ(std::string(buffer), "to stdout");
+
+  // A character device stays the device.
+  AtomicFile null;
+  ASSERT_EQ(null.open("/dev/null"), "");
+  null.write(std::string_view("gone"));
+  EXPECT_EQ(null.commit(), "");
+  struct stat st {};
+  ASSERT_EQ(::stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+  // A socket can be neither replaced nor written as a stream.
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string sock_path = dir.file("sock");
+  ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
+  std::memcpy(addr.sun_path, sock_path.c_str(), sock_path.size());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  AtomicFile file;
+  const std::string error = file.open(sock_path);
+  EXPECT_NE(error.find("not a regular file, FIFO or character device"), std::string::npos) << error;
+  ::close(sock);
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"fifo", "sock"}));
+}
+
+TEST(AtomicFile, ACancelledFileIsNeverPutInPlace) {
+  TempDir dir;
+  const std::string target = dir.file("out.pdf");
+  test::write_file(target, "old");
+  AtomicFile file;
+  ASSERT_EQ(file.open(target), "");
+  file.write(std::string_view("new"));
+  file.cancel();
+  file.write(std::string_view("more"));
+  const std::string error = file.commit();
+  EXPECT_NE(error.find("canceled"), std::string::npos) << error;
+  EXPECT_EQ(test::read_file(target), "old");
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"out.pdf"});
+}
+
 // A 4-entry grey-and-colour palette as PDF wants it.
 std::vector<std::uint8_t> pdf_palette(std::initializer_list<COLORREF> colors, std::size_t entries) {
   std::vector<std::uint8_t> p(entries * 3, 0);
@@ -317,6 +424,21 @@ TEST(PngEncoding, RoundTripsThroughLibpng) {
   const std::optional<Raster> back = test::read_png(dir.file("p.png"));
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(test::first_difference(*back, raster), "");
+}
+
+TEST(PngEncoding, StopsBetweenRowsWhenAsked) {
+  const Raster raster = test::solid_raster(7, 20, RGB(255, 255, 255));
+  std::vector<int> asked;
+  std::vector<std::uint8_t> png{1, 2, 3};
+  EXPECT_EQ(encode_png(raster, png,
+                       [&](int row, int rows) {
+                         EXPECT_EQ(rows, 20);
+                         asked.push_back(row);
+                         return row < 5;
+                       }),
+            "cancelled");
+  EXPECT_EQ(asked, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_TRUE(png.empty());
 }
 
 }  // namespace
