@@ -85,7 +85,7 @@ void Device::drop_page() {
 void Device::drop_output() {
   m_pdf.reset();
   m_pdf_file.discard();
-  m_cups_job.reset();   // withdraws a job that did not finish
+  m_cups_job.reset();  // withdraws a job that did not finish
   m_png_first.discard();
   m_png_pages.clear();  // each discards its temporary file
 }

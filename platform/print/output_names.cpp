@@ -39,7 +39,8 @@ std::string pdf_path(std::string_view explicit_path, std::string_view doc_name) 
 
 std::string png_page_path(std::string_view explicit_path, std::string_view doc_name, int page) {
   // A stream takes the page itself; pages cannot be told apart in one stream.
-  if (!explicit_path.empty() && is_stream_target(std::string(explicit_path))) return std::string(explicit_path);
+  if (!explicit_path.empty() && is_stream_target(std::string(explicit_path)))
+    return std::string(explicit_path);
   std::string stem;
   if (explicit_path.empty()) {
     stem = safe_file_name(doc_name);

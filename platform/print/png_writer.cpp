@@ -38,7 +38,8 @@ void on_flush(png_structp) {}
 
 // libpng reports errors by longjmp: this frame holds no object with a destructor, so the jump
 // skips nothing. The check runs between rows, outside any libpng call.
-bool write_rows(png_structp png, png_infop info, const Raster& raster, const RowCheck* keep_going, Encoding* e) {
+bool write_rows(png_structp png, png_infop info, const Raster& raster, const RowCheck* keep_going,
+                Encoding* e) {
   if (setjmp(png_jmpbuf(png)) != 0) return false;
   png_set_IHDR(png, info, static_cast<png_uint_32>(raster.width), static_cast<png_uint_32>(raster.height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

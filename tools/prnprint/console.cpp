@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "tools/prnprint/exit_codes.h"
+#include "tools/prnprint/progress.h"
 
 namespace prnprint {
 
@@ -43,6 +44,7 @@ std::size_t utf8_sequence(std::string_view s, std::size_t i) {
 }  // namespace
 
 int fail(int code, const std::string& message, std::string_view command) {
+  Progress::clear();
   std::fprintf(stderr, "prnprint: %s\n", message.c_str());
   if (code == kExitUsage) {
     const std::string prefix = command.empty() ? std::string() : std::string(command) + " ";
@@ -51,7 +53,15 @@ int fail(int code, const std::string& message, std::string_view command) {
   return code;
 }
 
-void warn(const std::string& message) { std::fprintf(stderr, "prnprint: warning: %s\n", message.c_str()); }
+void warn(const std::string& message) {
+  Progress::clear();
+  std::fprintf(stderr, "prnprint: warning: %s\n", message.c_str());
+}
+
+void note(const std::string& message) {
+  Progress::clear();
+  std::fprintf(stderr, "prnprint: %s\n", message.c_str());
+}
 
 std::string shown(std::string_view name) {
   static constexpr char kDigits[] = "0123456789abcdef";

@@ -1,52 +1,31 @@
 // `prnprint image`: prints a BMP file with the image printer.
 #include "tools/prnprint/image_command.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/unicode.h"
-#include "platform/print/printers.h"
-#include "platform/user/winuser.h"
 #include "printing/PrnDib.h"
 #include "printing/PrnUtils.h"
+#include "tools/prnprint/bmp_diagnosis.h"
 #include "tools/prnprint/console.h"
 #include "tools/prnprint/exit_codes.h"
+#include "tools/prnprint/job.h"
 #include "tools/prnprint/layout.h"
-#include "tools/prnprint/output_choice.h"
+#include "tools/prnprint/progress.h"
+#include "tools/prnprint/signals.h"
 
 namespace prnprint {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr int kExitCancelled = 130;
-
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void on_interrupt(int) { g_interrupted = 1; }
-
-const char* result_name(std::int32_t r) {
-  switch (r) {
-    case BAD_PARAMETER:
-      return "BAD_PARAMETER";
-    case MEMORY_ALLOC_FAILED:
-      return "MEMORY_ALLOC_FAILED";
-    case MEMORY_READ_FAILED:
-      return "MEMORY_READ_FAILED";
-    case MEMORY_WRITE_FAILED:
-      return "MEMORY_WRITE_FAILED";
-    case USER_ABORT_OR_OTHER_ERROR:
-      return "USER_ABORT_OR_OTHER_ERROR";
-    default:
-      return "an unknown result";
-  }
-}
 
 /// The two blocks of the loaded image, released on every way out.
 struct DibBlocks {
@@ -58,42 +37,74 @@ struct DibBlocks {
   }
 };
 
-/// The printer DC; a job still open when it goes is aborted, so that no output is left.
-struct JobDc {
-  HDC dc = nullptr;
-  bool in_job = false;
-  ~JobDc() {
-    if (dc == nullptr) return;
-    if (in_job) AbortDoc(dc);
-    DeleteDC(dc);
+/// The input, opened once: the checks, the reader and the comparison with the output all see this one
+/// file, whatever happens to its name meanwhile.
+struct InputFile {
+  int fd = -1;
+  struct stat st {};
+  std::vector<std::uint8_t> head;  // the first bytes, for the reason of a refusal
+  ~InputFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  /// The name the reader opens: the descriptor itself where the system offers one, so that a name
+  /// that is not UTF-8 (the reader takes UTF-16 names) reads as well as any.
+  std::string reader_path(const std::string& name) const {
+    const std::string by_fd = "/proc/self/fd/" + std::to_string(fd);
+    return ::access(by_fd.c_str(), R_OK) == 0 ? by_fd : name;
   }
 };
 
-struct Progress {
-  bool show = false;
-  int page = 1;
-  int pages = 1;
-  int last_percent = -1;
-};
-
-std::int32_t progress_callback(std::int32_t tile, std::int32_t count, void* user) {
-  if (g_interrupted) return 0;
-  auto* p = static_cast<Progress*>(user);
-  if (!p->show || count <= 0) return 1;
-  const int percent = static_cast<int>(static_cast<std::int64_t>(static_cast<std::uint32_t>(tile)) * 100 /
-                                       static_cast<std::uint32_t>(count));
-  if (percent == p->last_percent) return 1;
-  p->last_percent = percent;
-  constexpr int kBar = 30;
-  std::string bar(static_cast<std::size_t>(percent * kBar / 100), '#');
-  bar.resize(kBar, '.');
-  std::fprintf(stderr, "\r[%s] %3d%%  page %d of %d", bar.c_str(), percent, p->page, p->pages);
-  std::fflush(stderr);
-  return 1;
+int open_input(const std::string& name, InputFile& in) {
+  const auto cannot = [&](const char* why) {
+    return fail(kExitInput, "cannot read " + shown(name) + ": " + why);
+  };
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) {
+    return errno == ENOENT ? cannot("no such file") : cannot(std::strerror(errno));
+  }
+  if (S_ISDIR(st.st_mode)) return cannot("it is a directory");
+  if (!S_ISREG(st.st_mode)) return cannot("it is not a regular file (the reader needs to know its size)");
+  in.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in.fd < 0) return errno == EACCES ? cannot("permission denied") : cannot(std::strerror(errno));
+  if (::fstat(in.fd, &in.st) != 0) return cannot(std::strerror(errno));
+  in.head.resize(4096);
+  const ssize_t n = ::pread(in.fd, in.head.data(), in.head.size(), 0);
+  if (n < 0) return cannot(std::strerror(errno));
+  in.head.resize(static_cast<std::size_t>(n));
+  return kExitPrinted;
 }
 
 bool fits32(std::int64_t v) {
   return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+}
+
+/// The engine's result in words, and whose fault it is.
+int engine_failure(Job& job, std::int32_t result, const std::string& input) {
+  switch (result) {
+    case BAD_PARAMETER:
+      return job.failed(kExitPrint,
+                        "printing failed: the image printer refused the placement as a bad parameter "
+                        "(BAD_PARAMETER)");
+    case MEMORY_ALLOC_FAILED:
+      return job.failed(kExitPrint,
+                        "printing failed: not enough memory for the image's bands (MEMORY_ALLOC_FAILED)");
+    case MEMORY_READ_FAILED:
+      return job.failed(kExitInput,
+                        "the image data of " + shown(input) + " could not be read (MEMORY_READ_FAILED)");
+    case USER_ABORT_OR_OTHER_ERROR: {
+      const std::string said = job.last_engine_message();
+      if (said.empty()) {
+        return job.failed(kExitPrint,
+                          "printing failed: the image printer stopped before every band was printed "
+                          "(USER_ABORT_OR_OTHER_ERROR)");
+      }
+      return job.failed(kExitPrint,
+                        "printing failed: the printer refused the image's bands, the engine said \"" + said +
+                            "\" (USER_ABORT_OR_OTHER_ERROR, though nobody aborted)");
+    }
+    default:
+      return job.failed(kExitPrint, "printing failed: the image printer returned " + std::to_string(result));
+  }
 }
 
 }  // namespace
@@ -101,33 +112,38 @@ bool fits32(std::int64_t v) {
 int run_image(const Options& options) {
   const JobOptions& jo = options.job;
   const ImageOptions& o = options.image;
-  struct sigaction sa {};
-  sa.sa_handler = on_interrupt;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
+  Progress::enable(!jo.quiet && ::isatty(STDERR_FILENO) != 0);
 
-  // The printer, or an ad-hoc sheet with that printer's driver and output.
-  OutputChoice choice;
-  std::string why;
-  const int chosen = choose_output(jo, o.input, choice, why);
-  if (chosen != kExitPrinted) return fail(chosen, why, "image");
-  if (!why.empty() && !jo.quiet) warn(why);
-  const print::PrinterInfo& info = choice.printer;
+  InputFile in;
+  if (const int status = open_input(o.input, in); status != kExitPrinted) return status;
+  const int pages = o.pages_across * o.pages_down;
+  Job job(jo, "image");
+  if (const int status = job.prepare(o.input, in.st, pages); status != kExitPrinted) return status;
 
-  // The input.
-  std::error_code ec;
-  if (!fs::exists(o.input, ec)) return fail(kExitInput, "cannot read " + shown(o.input) + ": no such file");
-  if (fs::is_directory(o.input, ec))
-    return fail(kExitInput, "cannot read " + shown(o.input) + ": it is a directory");
-  if (::access(o.input.c_str(), R_OK) != 0)
-    return fail(kExitInput, "cannot read " + shown(o.input) + ": permission denied");
+  // The image.
+  Progress::phase("reading " + shown(o.input) + " (" + megabytes(in.st.st_size) + ")");
+  pause_for_test("reading");
   DibBlocks dib;
   std::int32_t width = 0, height = 0;
-  if (!PrnLoadDibFromFile(kernel::to_utf16(o.input), dib.header, dib.bits, width, height)) {
-    return fail(kExitInput, shown(o.input) + " is not a BMP file the image printer can read");
+  const bool read =
+      PrnLoadDibFromFile(kernel::to_utf16(in.reader_path(o.input)), dib.header, dib.bits, width, height);
+  Progress::update(in.st.st_size, in.st.st_size);
+  if (stop_signal() != 0) return job.failed(kExitInput, "");
+  if (!read) return fail(kExitInput, shown(o.input) + " " + refusal_reason(in.head, in.st.st_size));
+  if (const std::string why = unprintable_reason(dib.header);
+      !why.empty() || !PrnDibValidateHeader(dib.header)) {
+    return fail(kExitInput,
+                shown(o.input) + " " +
+                    (why.empty() ? "is a BMP file of a kind the image printer does not print" : why));
   }
-  if (!PrnDibValidateHeader(dib.header)) {
-    return fail(kExitInput, shown(o.input) + " is a BMP file of a kind the image printer does not print");
+  std::string what;
+  if (const std::int64_t at = rle_fault(dib.header, static_cast<const std::uint8_t*>(dib.bits), what);
+      at >= 0) {
+    std::uint32_t offset = 0;  // the file header's bfOffBits: the reader accepted the file, so it is there
+    std::memcpy(&offset, in.head.data() + 10, sizeof offset);
+    return fail(kExitInput, shown(o.input) + " has a corrupt RLE stream at byte " + std::to_string(at) +
+                                " of its image data (byte " + std::to_string(offset + at) +
+                                " of the file): " + what);
   }
   Box src{0, 0, width, height};
   if (o.src) {
@@ -141,47 +157,27 @@ int run_image(const Options& options) {
   }
 
   // The job.
-  print::Printer printer(info);
-  printer.set_output_path(choice.output);
-  JobDc job;
-  job.dc = printer.create_dc();
-  if (job.dc == nullptr) return fail(kExitPrint, "the printer could not make a device context");
-  const std::u16string doc_name = kernel::to_utf16(fs::path(o.input).filename().string());
-  DOCINFOW di{};
-  di.cbSize = sizeof di;
-  di.lpszDocName = doc_name.c_str();
-  if (StartDocW(job.dc, &di) <= 0) {
-    const std::string error = printer.log().error;
-    return fail(kExitPrint,
-                "the printer could not start the job" + (error.empty() ? std::string() : ": " + error));
+  if (const int status = job.start(std::filesystem::path(o.input).filename().string());
+      status != kExitPrinted) {
+    return status;
   }
-  job.in_job = true;
-
-  // Engine settings, as the demo program sets them from its check boxes.
+  // Engine settings, as the demo program sets them from its check boxes. Its messages are always
+  // asked for: they explain a failure even when --no-errors keeps them off the screen.
   const auto [rx, ry] = effective_reduction(o);
   PrnDibSetReduction(rx, ry);
   PrnDibSetWinStretch(o.winstretch ? TRUE : FALSE);
-  PrnDibSetShowErrors(jo.no_errors || jo.quiet ? FALSE : TRUE);
+  PrnDibSetShowErrors(TRUE);
   PrnDibSetUseDdb(o.ddb ? TRUE : FALSE);
   PrnDibSetSleepAfterBlt(o.sleep_blt);
-  Progress progress;
-  progress.show = !jo.quiet && ::isatty(STDERR_FILENO) != 0;
-  // The engine's message boxes become lines on stderr, below the progress bar.
-  user::set_message_box_presenter([&progress](const user::MessageBoxRecord& box) {
-    std::fprintf(stderr, "%sprnprint: %s: %s\n", progress.show ? "\n" : "", box.caption.c_str(),
-                 box.text.c_str());
-    return IDOK;
-  });
 
-  progress.pages = o.pages_across * o.pages_down;
   int printed_pages = 0;
   for (int row = 1; row <= o.pages_down; ++row) {
     for (int col = 1; col <= o.pages_across; ++col) {
-      if (g_interrupted) return fail(kExitCancelled, "cancelled; nothing was written");
-      if (StartPage(job.dc) <= 0) return fail(kExitPrint, "the printer could not start a page");
       TPrnPageInfo page{};
-      if (!PrnGetPageInfo(job.dc, &page) || page.UsableWidth < 1 || page.UsableHeight < 1) {
-        return fail(kExitPrint, "the page metrics could not be read");
+      const int number = (row - 1) * o.pages_across + col;
+      if (const int status = job.start_page(number); status != kExitPrinted) return status;
+      if (!PrnGetPageInfo(job.dc(), &page) || page.UsableWidth < 1 || page.UsableHeight < 1) {
+        return job.failed(kExitPrint, "the page metrics could not be read");
       }
       Placement at;
       if (o.dest) {
@@ -196,48 +192,30 @@ int run_image(const Options& options) {
         return fail(kExitUsage, "option --dest expects a rectangle within the 32-bit range of device pixels",
                     "image");
       }
-      progress.page = (row - 1) * o.pages_across + col;
-      progress.last_percent = -1;
-      const int saved = SaveDC(job.dc);
-      MoveWindowOrg(job.dc, page.UsableOffsetX, page.UsableOffsetY);
-      IntersectClipRect(job.dc, 0, 0, page.UsableWidth, page.UsableHeight);
+      // The part of the image on this page, for the rate shown.
+      const std::int64_t visible_w = std::max<std::int64_t>(
+          0, std::min<std::int64_t>(x + at.w, page.UsableWidth) - std::max<std::int64_t>(x, 0));
+      const std::int64_t visible_h = std::max<std::int64_t>(
+          0, std::min<std::int64_t>(y + at.h, page.UsableHeight) - std::max<std::int64_t>(y, 0));
+      job.set_page_area(visible_w * visible_h);
+      const int saved = SaveDC(job.dc());
+      MoveWindowOrg(job.dc(), page.UsableOffsetX, page.UsableOffsetY);
+      IntersectClipRect(job.dc(), 0, 0, page.UsableWidth, page.UsableHeight);
       const std::int32_t r = PrnDibPrint(
-          job.dc, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::int32_t>(at.w),
-          static_cast<std::int32_t>(at.h), static_cast<std::int32_t>(src.x), static_cast<std::int32_t>(src.y),
-          static_cast<std::int32_t>(src.w), static_cast<std::int32_t>(src.h), dib.header, dib.bits, nullptr,
-          TRUE, FALSE, TRect(0, 0, page.UsableWidth, page.UsableHeight), progress_callback, &progress);
-      RestoreDC(job.dc, saved);
-      if (progress.show) std::fputc('\n', stderr);
-      if (r < 0 && g_interrupted) return fail(kExitCancelled, "cancelled; nothing was written");
-      if (r < 0) return fail(kExitPrint, std::string("printing failed: ") + result_name(r));
+          job.dc(), static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
+          static_cast<std::int32_t>(at.w), static_cast<std::int32_t>(at.h), static_cast<std::int32_t>(src.x),
+          static_cast<std::int32_t>(src.y), static_cast<std::int32_t>(src.w),
+          static_cast<std::int32_t>(src.h), dib.header, dib.bits, nullptr, TRUE, FALSE,
+          TRect(0, 0, page.UsableWidth, page.UsableHeight), Job::engine_progress, &job);
+      RestoreDC(job.dc(), saved);
+      if (r < 0) return engine_failure(job, r, o.input);
       if (r == 1) ++printed_pages;
-      if (EndPage(job.dc) <= 0) return fail(kExitPrint, "the printer could not finish a page");
+      if (const int status = job.end_page(); status != kExitPrinted) return status;
     }
   }
-  if (printed_pages == 0) {
-    return fail(kExitPrint, "nothing was printed: the destination misses every page");
-  }
-  if (EndDoc(job.dc) <= 0) {
-    const std::string error = printer.log().error;
-    return fail(kExitPrint,
-                "the output could not be written" + (error.empty() ? std::string() : ": " + error));
-  }
-  job.in_job = false;
-
-  if (jo.quiet) return kExitPrinted;
-  const int pages = o.pages_across * o.pages_down;
-  const std::string count = std::to_string(pages) + (pages == 1 ? " page" : " pages");
-  const auto& files = printer.log().files;
-  if (files.empty()) {
-    std::printf("prnprint: printed %s to the %s printer (%s, kept in memory)\n", shown(o.input).c_str(),
-                info.name.c_str(), count.c_str());
-  } else {
-    std::printf("prnprint: printed %s to %s (%s)\n", shown(o.input).c_str(),
-                files.size() == 1 ? shown(files[0]).c_str()
-                                  : (shown(files[0]) + " ... " + shown(files.back())).c_str(),
-                count.c_str());
-  }
-  return kExitPrinted;
+  if (printed_pages == 0)
+    return job.failed(kExitPrint, "nothing was printed: the destination misses every page");
+  return job.finish(o.input);
 }
 
 }  // namespace prnprint

@@ -8,6 +8,7 @@
 #include "tools/prnprint/image_command.h"
 #include "tools/prnprint/options.h"
 #include "tools/prnprint/printers_command.h"
+#include "tools/prnprint/signals.h"
 
 int main(int argc, char** argv) {
   using namespace prnprint;
@@ -25,8 +26,13 @@ int main(int argc, char** argv) {
   switch (parsed.options.command) {
     case Command::Printers:
       return run_printers(parsed.options.printers);
-    case Command::Image:
-      return run_image(parsed.options);
+    case Command::Image: {
+      catch_stop_signals();
+      const int status = run_image(parsed.options);
+      // The job has cleaned up; now the program ends as the signal would have ended it.
+      if (status == kExitStopped) end_by_signal(stop_signal());
+      return status;
+    }
   }
   return kExitUsage;
 }

@@ -1,7 +1,6 @@
 // Printer devices through the software GDI: page geometry, jobs and their files, PDF against PNG, and
 // the troublesome drivers.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -481,7 +480,8 @@ TEST(PrinterDevice, AWatchCancelsTheJobAtAnyPhaseOfItsOutput) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    for (const char* name : {"job.pdf", "job-1.png", "job-2.png"}) test::write_file(dir.file(name), "previous");
+    for (const char* name : {"job.pdf", "job-1.png", "job-2.png"})
+      test::write_file(dir.file(name), "previous");
     Printer printer(small_model(c.base));
     printer.set_output_path(dir.file(c.base == std::string("PDF") ? "job.pdf" : "job.png"));
     std::vector<OutputProgress::Phase> seen;
@@ -525,7 +525,8 @@ TEST(PrinterDevice, AStreamTakesOnePngPageOnly) {
     EXPECT_EQ(job.end(), SP_ERROR);
   }
   reader.join();
-  EXPECT_NE(printer.log().error.find("a stream takes one PNG page only"), std::string::npos) << printer.log().error;
+  EXPECT_NE(printer.log().error.find("a stream takes one PNG page only"), std::string::npos)
+      << printer.log().error;
   EXPECT_EQ(received.substr(1, 3), "PNG");
   EXPECT_EQ(dir.names(), std::vector<std::string>{"fifo"});
 }

@@ -218,7 +218,8 @@ TEST(AtomicFile, ALinkIsFollowedAndTheFileItNamesReplacedKeepingItsMode) {
   struct stat st {};
   ASSERT_EQ(::stat(dir.file("real.pdf").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{"chain.pdf", "dangling.pdf", "link.pdf", "made.pdf", "real.pdf"}));
+  EXPECT_EQ(dir.names(),
+            (std::vector<std::string>{"chain.pdf", "dangling.pdf", "link.pdf", "made.pdf", "real.pdf"}));
 }
 
 TEST(AtomicFile, StreamsAreWrittenDirectlyAndOtherNodesRefused) {

@@ -1,12 +1,15 @@
 // prnprint end to end: runs the program and checks its pages, exit codes, messages and files.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -25,27 +28,41 @@ struct RunResult {
   std::string err;
 };
 
-/// Runs prnprint in `dir` with the arguments; optionally sends SIGINT after `interrupt_after`.
+/// Runs prnprint in `dir` with the arguments. With `pause_at`, the program is told to pause at that
+/// phase; once it says it has, `signal` is sent.
 RunResult run_prnprint(const fs::path& dir, const std::vector<std::string>& args,
-                       std::chrono::milliseconds interrupt_after = std::chrono::milliseconds(0)) {
+                       const char* pause_at = nullptr, int signal = 0) {
   const fs::path out = dir / ".stdout", err = dir / ".stderr";
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(dir.c_str()) != 0) _exit(127);
     std::freopen(out.c_str(), "w", stdout);
     std::freopen(err.c_str(), "w", stderr);
+    if (pause_at != nullptr) ::setenv("PRNPRINT_TEST_PAUSE_AT", pause_at, 1);
     std::vector<char*> argv{const_cast<char*>(PRNPRINT_PATH)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     ::execv(PRNPRINT_PATH, argv.data());
     _exit(127);
   }
-  if (interrupt_after.count() > 0) {
-    std::this_thread::sleep_for(interrupt_after);
-    ::kill(pid, SIGINT);
-  }
   int st = 0;
-  ::waitpid(pid, &st, 0);
+  if (pause_at != nullptr) {
+    // The program says when it has reached the phase; it stays there until the signal comes.
+    bool exited = false;
+    while (print::test::read_file(err.string()).find("paused at") == std::string::npos) {
+      if (::waitpid(pid, &st, WNOHANG) == pid) {
+        exited = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(exited) << "ended before pausing at " << pause_at << ": "
+                         << print::test::read_file(err.string());
+    if (!exited) ::kill(pid, signal);
+    if (!exited) ::waitpid(pid, &st, 0);
+  } else {
+    ::waitpid(pid, &st, 0);
+  }
   RunResult r;
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
   r.out = print::test::read_file(out.string());
@@ -154,12 +171,56 @@ TEST(Prnprint, FailuresExitWithTheirCodeAndLeaveNoFile) {
     EXPECT_EQ(print::test::read_file(dir.file("keep.pdf")), "previous contents");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"in.bmp", "junk.bmp", "keep.pdf"})) << r.err;
   }
-  const RunResult ddb =
-      run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "NoDDB", "--ddb", "-o", "x.pdf"});
-  EXPECT_NE(ddb.err.find("TVantorellImagePrinter: BitBlt failed"), std::string::npos) << ddb.err;
-  const RunResult quiet =
-      run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "NoDDB", "--ddb", "--no-errors"});
-  EXPECT_EQ(quiet.err.find("BitBlt failed"), std::string::npos) << quiet.err;
+}
+
+/// How many lines of `text` start with `prefix`.
+int lines_starting(const std::string& text, const std::string& prefix) {
+  int n = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text.compare(at, prefix.size(), prefix) == 0) ++n;
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return n;
+}
+
+// The engine's messages are shown once per job, with a count when they repeat; --no-errors hides
+// them, though the failure still says what went wrong.
+TEST(Prnprint, EngineMessagesShowOncePerJobWithACount) {
+  TempDir dir;
+  write_bmp(dir.path() / "in.bmp", bmpgen::make_pattern("sample", 40, 30));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* line;  // the engine's line, shown once; empty: none shown
+    const char* failure;
+  } cases[] = {
+      {{"--printer", "NoStretchDIB", "--pages", "2x2"},
+       0,
+       "prnprint: TVantorellImagePrinter: StretchDIBits failed! Trying BitBlt (4 times)\n",
+       ""},
+      {{"--printer", "NoDDB", "--ddb"},
+       3,
+       "prnprint: TVantorellImagePrinter: BitBlt failed\n",
+       "the printer refused the image's bands, the engine said \"TVantorellImagePrinter: BitBlt failed\""},
+      {{"--printer", "NoDDB", "--ddb", "--no-errors"},
+       3,
+       "",
+       "the engine said \"TVantorellImagePrinter: BitBlt failed\""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"image", "in.bmp", "-o", "x.pdf"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = run_prnprint(dir.path(), args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(lines_starting(r.err, "prnprint: TVantorellImagePrinter"), *c.line != 0 ? 1 : 0) << r.err;
+    EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.failure), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("USER_ABORT_OR_OTHER_ERROR") != std::string::npos, c.status != 0) << r.err;
+    fs::remove(dir.path() / "x.pdf");
+  }
 }
 
 TEST(Prnprint, DefaultOutputIsTheInputsNameInTheCurrentDirectory) {
@@ -267,15 +328,315 @@ TEST(Prnprint, ConventionsOfAUnixTool) {
       << json.out;
 }
 
-TEST(Prnprint, CtrlCCancelsTheJobAndLeavesNothing) {
+// Each stop signal at each phase of a job: the program ends by the signal, says so, and leaves the
+// file that was at the output path as it was, with no temporary file beside it.
+TEST(Prnprint, SignalsAtAnyPhaseStopTheJobAndLeaveNothing) {
   TempDir dir;
   write_bmp(dir.path() / "in.bmp", bmpgen::make_pattern("sample", 64, 48));
-  // A second per band keeps the job running long enough to be interrupted in the middle.
-  const RunResult r =
-      run_prnprint(dir.path(), {"image", "in.bmp", "--sleep-blt", "1000", "--fit", "page", "-o", "c.pdf"},
-                   std::chrono::milliseconds(1500));
-  EXPECT_EQ(r.status, 130) << r.err;
-  EXPECT_NE(r.err.find("cancelled"), std::string::npos) << r.err;
-  EXPECT_FALSE(fs::exists(dir.path() / "c.pdf"));
-  EXPECT_EQ(dir.names(), (std::vector<std::string>{"in.bmp"}));
+  struct Case {
+    const char* phase;
+    int signal;
+    const char* output;
+  } cases[] = {
+      {"reading", SIGINT, "keep.pdf"},  {"printing", SIGTERM, "keep.pdf"}, {"printing", SIGHUP, "keep.png"},
+      {"encoding", SIGHUP, "keep.png"}, {"encoding", SIGINT, "keep.png"},  {"writing", SIGINT, "keep.pdf"},
+      {"writing", SIGTERM, "keep.png"}, {"writing", SIGHUP, "keep.pdf"},
+  };
+  const char* names[] = {"", "SIGHUP", "SIGINT", "", "", "", "", "", "", "", "", "", "", "", "", "SIGTERM"};
+  print::test::write_file(dir.file("keep.pdf"), "previous");
+  print::test::write_file(dir.file("keep-1.png"), "previous");
+  for (const auto& c : cases) {
+    const RunResult r =
+        run_prnprint(dir.path(), {"image", "in.bmp", "--page", "300x200", "-o", c.output}, c.phase, c.signal);
+    EXPECT_EQ(r.status, 128 + c.signal) << c.phase << " " << c.output << ": " << r.err;
+    EXPECT_NE(r.err.find(std::string("stopped by ") + names[c.signal] + "; nothing was written"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"in.bmp", "keep-1.png", "keep.pdf"})) << c.phase;
+    EXPECT_EQ(print::test::read_file(dir.file("keep.pdf")), "previous");
+    EXPECT_EQ(print::test::read_file(dir.file("keep-1.png")), "previous");
+  }
+}
+
+namespace {
+
+struct stat stat_of(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+}  // namespace
+
+// An output that is the input, by any name, is refused before anything is written: the input keeps
+// its inode and its bytes.
+TEST(Prnprint, AnOutputThatIsTheInputIsRefused) {
+  TempDir dir;
+  write_bmp(dir.path() / "in.bmp", bmpgen::make_pattern("sample", 20, 10));
+  write_bmp(dir.path() / "page-2.png", bmpgen::make_pattern("sample", 20, 10));  // a BMP named as a page
+  write_bmp(dir.path() / "x.pdf", bmpgen::make_pattern("sample", 20, 10));       // a BMP named as a PDF
+  fs::create_symlink("in.bmp", dir.path() / "link.pdf");
+  fs::create_hard_link(dir.path() / "in.bmp", dir.path() / "hard.pdf");
+  struct Case {
+    std::vector<std::string> args;
+    const char* input;
+  } cases[] = {
+      {{"image", "in.bmp", "-o", "in.bmp"}, "in.bmp"},
+      {{"image", "in.bmp", "-o", "./sub/../in.bmp"}, "in.bmp"},
+      {{"image", "in.bmp", "-o", "link.pdf"}, "in.bmp"},
+      {{"image", "in.bmp", "-o", "hard.pdf"}, "in.bmp"},
+      {{"image", "link.pdf", "-o", "in.bmp", "--printer", "PDF"}, "in.bmp"},
+      {{"image", "page-2.png", "-o", "page.png", "--pages", "2x1"}, "page-2.png"},
+      {{"image", "x.pdf"}, "x.pdf"},  // the default output, ./x.pdf
+  };
+  fs::create_directory(dir.path() / "sub");
+  for (const auto& c : cases) {
+    const std::string before = print::test::read_file(dir.file(c.input));
+    const ino_t inode = stat_of(dir.path() / c.input).st_ino;
+    const RunResult r = run_prnprint(dir.path(), c.args);
+    EXPECT_EQ(r.status, 2) << c.args[3 % c.args.size()] << ": " << r.err;
+    EXPECT_NE(r.err.find("is the input file"), std::string::npos) << r.err;
+    EXPECT_EQ(stat_of(dir.path() / c.input).st_ino, inode);
+    EXPECT_EQ(print::test::read_file(dir.file(c.input)), before);
+    EXPECT_EQ(dir.names(),
+              (std::vector<std::string>{"hard.pdf", "in.bmp", "link.pdf", "page-2.png", "sub", "x.pdf"}));
+  }
+}
+
+// What is at the output path decides how it is written: a link is followed and the file it names
+// replaced; a FIFO, a device or "-" is written directly; a directory is refused.
+TEST(Prnprint, OutputPathsOfEveryKindKeepTheirNature) {
+  TempDir dir;
+  write_bmp(dir.path() / "in.bmp", bmpgen::make_pattern("sample", 20, 10));
+  print::test::write_file(dir.file("real.pdf"), "previous");
+  fs::create_symlink("real.pdf", dir.path() / "link.pdf");
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  fs::create_directory(dir.path() / "folder");
+
+  // The link stays a link; the file it names holds the new PDF.
+  RunResult r = run_prnprint(dir.path(), {"image", "in.bmp", "-o", "link.pdf"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link.pdf"));
+  EXPECT_TRUE(print::test::qpdf_accepts(dir.file("real.pdf")));
+
+  // A FIFO, read by a child process while the program writes it.
+  const pid_t reader = ::fork();
+  if (reader == 0) {
+    const std::string bytes = print::test::read_file(dir.file("fifo"));
+    print::test::write_file(dir.file("received.pdf"), bytes);
+    _exit(0);
+  }
+  r = run_prnprint(dir.path(), {"image", "in.bmp", "-o", "fifo"});
+  int st = 0;
+  ::waitpid(reader, &st, 0);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(S_ISFIFO(stat_of(dir.path() / "fifo").st_mode));
+  EXPECT_TRUE(print::test::qpdf_accepts(dir.file("received.pdf")));
+
+  // "-": the document on stdout, the summary on stderr; one PNG page only.
+  r = run_prnprint(dir.path(), {"image", "in.bmp", "-o", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(r.err.find("printed 'in.bmp' to '-'"), std::string::npos) << r.err;
+  r = run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "PNG", "--page", "50x40", "-o", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(1, 3), "PNG");
+  r = run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "PNG", "--pages", "2x1", "-o", "-"});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("takes one PNG page, but the job has 2 pages"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+
+  // A character device stays a device; a directory is refused.
+  r = run_prnprint(dir.path(), {"image", "in.bmp", "-o", "/dev/null"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(S_ISCHR(stat_of("/dev/null").st_mode));
+  r = run_prnprint(dir.path(), {"image", "in.bmp", "-o", "folder"});
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.err.find("cannot write 'folder': Is a directory"), std::string::npos) << r.err;
+
+  EXPECT_EQ(dir.names(),
+            (std::vector<std::string>{"fifo", "folder", "in.bmp", "link.pdf", "real.pdf", "received.pdf"}));
+}
+
+namespace {
+
+/// A BMP file from its parts: a 40-byte (or `header_size`) header, the colour table and the data.
+std::string bmp_file(std::uint32_t header_size, std::int32_t width, std::int32_t height, std::uint16_t bpp,
+                     std::uint32_t compression, std::uint32_t colors, const std::string& data) {
+  std::string header(header_size, '\0');
+  const auto put = [&](std::size_t at, auto value) { std::memcpy(header.data() + at, &value, sizeof value); };
+  put(0, header_size);
+  put(4, width);
+  put(8, height);
+  put(12, std::uint16_t{1});
+  put(14, bpp);
+  put(16, compression);
+  put(20, static_cast<std::uint32_t>(data.size()));
+  put(32, colors);
+  std::string table(4 * colors, '\0');
+  for (std::uint32_t i = 0; i < colors; ++i)
+    table[4 * i] = table[4 * i + 1] = table[4 * i + 2] = static_cast<char>(i);
+  std::string file(14, '\0');
+  const std::uint32_t offset = 14 + header_size + 4 * colors;
+  const std::uint32_t size = offset + static_cast<std::uint32_t>(data.size());
+  file[0] = 'B';
+  file[1] = 'M';
+  std::memcpy(file.data() + 2, &size, 4);
+  std::memcpy(file.data() + 10, &offset, 4);
+  return file + header + table + data;
+}
+
+std::string bmp_bytes(const bmpgen::Image& img) {
+  const auto bytes = bmpgen::encode_bmp(img, bmpgen::Options{});
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+// Each kind of unusable input has its own words, and every one is an input fault: exit 1, no file.
+TEST(Prnprint, EachKindOfBadInputIsNamed) {
+  TempDir dir;
+  const std::string good = bmp_bytes(bmpgen::make_pattern("sample", 40, 30));  // 54 + 3600 bytes
+  std::string zero_width = good;
+  const std::int32_t zero = 0;
+  std::memcpy(zero_width.data() + 18, &zero, 4);
+  // Six rows of 16 pixels, then a run of 32 pixels at byte 24 of the stream, past the row's end.
+  std::string rle;
+  for (int row = 0; row < 6; ++row) rle += std::string("\x10\x01\x00\x00", 4);
+  rle += std::string("\x20\x05\x00\x01\x00\x00\x00\x00", 8);
+  struct Case {
+    const char* name;
+    std::string bytes;  // written unless the name is to stay missing
+    const char* message;
+  } cases[] = {
+      {"missing.bmp", "", "cannot read 'missing.bmp': no such file"},
+      {"empty.bmp", "", "'empty.bmp' is empty"},
+      {"cut.bmp", good.substr(0, 1000), "'cut.bmp' is truncated: 3654 bytes expected, 1000 present"},
+      {"tiny.bmp", "BM\x10", "'tiny.bmp' is truncated: 18 bytes expected, 3 present"},
+      {"photo.bmp", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+       "'photo.bmp' is not a BMP file: it looks like a PNG image"},
+      {"jpeg.bmp", "\xFF\xD8\xFF\xE0 JFIF", "'jpeg.bmp' is not a BMP file: it looks like a JPEG image"},
+      {"doc.bmp", "%PDF-1.4\n%...", "'doc.bmp' is not a BMP file: it looks like a PDF document"},
+      {"notes.bmp", "just some words\n", "'notes.bmp' is not a BMP file: it looks like text"},
+      {"v5.bmp", bmp_file(124, 40, 30, 24, 0, 0, std::string(3600, '\x7f')),
+       "'v5.bmp' has a version 5 BMP header (124 bytes)"},
+      {"one.bmp", bmp_bytes(bmpgen::make_pattern("sample", 1, 1)),
+       "'one.bmp' is too small to print: 1x1 pixels at 24 bits make 4 bytes of image data"},
+      {"flat.bmp", zero_width, "'flat.bmp' has absurd dimensions: 0x30 pixels at 24 bits"},
+      {"rle.bmp", bmp_file(40, 16, 8, 8, 1 /* BI_RLE8 */, 256, rle),
+       "'rle.bmp' has a corrupt RLE stream at byte 24 of its image data (byte 1102 of the file): a run of 32 "
+       "pixels runs past the edge of the image"},
+      {"jpeg-inside.bmp", bmp_file(40, 40, 30, 0, 4 /* BI_JPEG */, 0, std::string(64, 'j')),
+       "'jpeg-inside.bmp' holds a JPEG image inside the BMP"},
+      {"bad\xff\xfename.bmp", "", "cannot read 'bad\\xff\\xfename.bmp': no such file"},
+  };
+  for (const auto& c : cases) {
+    if (!c.bytes.empty() || std::string(c.name) == "empty.bmp")
+      print::test::write_file(dir.file(c.name), c.bytes);
+    const RunResult r = run_prnprint(dir.path(), {"image", c.name, "-o", "out.pdf"});
+    EXPECT_EQ(r.status, 1) << c.name << ": " << r.err;
+    EXPECT_NE(r.err.find(std::string("prnprint: ") + c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "out.pdf")) << c.name;
+  }
+  // A folder, and (unless the tests run as root, who reads everything) a file nobody may read.
+  fs::create_directory(dir.path() / "folder");
+  RunResult r = run_prnprint(dir.path(), {"image", "folder"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot read 'folder': it is a directory"), std::string::npos) << r.err;
+  if (::geteuid() != 0) {
+    print::test::write_file(dir.file("secret.bmp"), good);
+    ::chmod(dir.file("secret.bmp").c_str(), 0);
+    r = run_prnprint(dir.path(), {"image", "secret.bmp"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot read 'secret.bmp': permission denied"), std::string::npos) << r.err;
+  }
+  // A name that is not UTF-8 prints like any other and is shown escaped.
+  print::test::write_file(dir.file("ok\xff.bmp"), good);
+  r = run_prnprint(dir.path(), {"image", "ok\xff.bmp", "-o", "ok.pdf"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("printed 'ok\\xff.bmp' to 'ok.pdf'"), std::string::npos) << r.out;
+  EXPECT_TRUE(print::test::qpdf_accepts(dir.file("ok.pdf")));
+}
+
+// On a terminal the status line names each phase and, once a phase has run a while, its rate; the
+// line is erased before the summary. Without a terminal nothing of it appears (see the quiet runs
+// above, whose stderr stays empty).
+TEST(Prnprint, ProgressShowsThePhasesOnATerminal) {
+  TempDir dir;
+  write_bmp(dir.path() / "in.bmp", bmpgen::make_pattern("sample", 64, 48));
+  int terminal = -1;
+  const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::chdir(dir.path().c_str()) != 0) _exit(127);
+    // A pause after the band keeps the printing phase long enough for its rate to show.
+    ::execl(PRNPRINT_PATH, PRNPRINT_PATH, "image", "in.bmp", "--printer", "PNG", "--page", "300x200",
+            "--sleep-blt", "200", "-o", "p.png", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+    if (n <= 0) break;  // EIO once the program has ended
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  ::close(terminal);
+  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << text;
+  for (const char* part : {"reading 'in.bmp' (", "printing page 1/1", "Mpx/s", "encoding page 1/1",
+                           "writing page 1/1", "\r\033[Kprnprint: printed 'in.bmp' to 'p-1.png' (1 page)"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << " in: " << text;
+  }
+}
+
+// The man page is made from the help text: every command's options are in it.
+TEST(Prnprint, TheManPageCarriesEveryCommandsHelp) {
+#ifndef PRNPRINT_MAN
+  GTEST_SKIP() << "built without help2man";
+#else
+  const std::string page = print::test::read_file(PRNPRINT_MAN);
+  for (const char* part : {".TH PRNPRINT \"1\"", ".SH COMMANDS", "prnprint image", "prnprint printers",
+                           "\\-\\-pages", "\\-\\-json", "exit status"}) {
+    EXPECT_NE(page.find(part), std::string::npos) << part;
+  }
+#endif
+}
+
+// Bash completion asks the program for its commands, options and printers.
+TEST(Prnprint, BashCompletionOffersCommandsOptionsAndPrinters) {
+  const char* bash_completion = "/usr/share/bash-completion/bash_completion";
+  if (!fs::exists(bash_completion)) GTEST_SKIP() << "bash-completion is not installed";
+  TempDir dir;
+  struct Case {
+    const char* line;  // completed at its end
+    std::vector<std::string> want;
+  } cases[] = {
+      {"prnprint pr", {"printers"}},
+      {"prnprint image --pri", {"--printer"}},
+      {"prnprint image x.bmp --printer No", {"NoBanding", "NoDDB", "NoStretchDIB"}},
+      {"prnprint image --fit p", {"page"}},
+      {"prnprint printers --j", {"--json"}},
+  };
+  for (const auto& c : cases) {
+    const std::string script =
+        std::string("source ") + bash_completion +
+        "; source " PRNPRINT_COMPLETION "; PATH=" + fs::path(PRNPRINT_PATH).parent_path().string() +
+        ":$PATH; COMP_LINE='" + c.line +
+        "'; COMP_POINT=${#COMP_LINE}; read -ra COMP_WORDS <<< \"$COMP_LINE\"; "
+        "[[ $COMP_LINE == *' ' ]] && COMP_WORDS+=(''); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
+        "_prnprint; printf '%s\\n' \"${COMPREPLY[@]}\" | sort > " +
+        dir.file("reply");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::execl("/bin/bash", "bash", "-c", script.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    std::string want;
+    for (const auto& w : c.want) want += w + "\n";
+    EXPECT_EQ(print::test::read_file(dir.file("reply")), want) << c.line;
+  }
 }
