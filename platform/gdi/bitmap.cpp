@@ -4,6 +4,8 @@
 #include <limits>
 #include <new>
 
+#include "platform/kernel/winbase.h"
+
 namespace gdi {
 
 namespace {
@@ -22,10 +24,14 @@ std::shared_ptr<Bitmap> Bitmap::create(int width, int height, const PixelFormat&
   const std::int64_t bytes = stride * height;
   if (bytes / height != stride || bytes > kMaxBitmapBytes) return nullptr;
   std::shared_ptr<Bitmap> bmp(new (std::nothrow) Bitmap());
-  if (!bmp) return nullptr;
+  if (!bmp) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   try {
     bmp->m_bits.assign(static_cast<std::size_t>(bytes), 0);
   } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
   bmp->m_format = format;

@@ -8,36 +8,44 @@
 using namespace gdi;
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-  return static_cast<HBRUSH>(handles().add(std::make_shared<Brush>(LOGBRUSH{BS_SOLID, color, 0})));
+  return guarded(HBRUSH{nullptr}, [&]() -> HBRUSH {
+    return static_cast<HBRUSH>(handles().add(std::make_shared<Brush>(LOGBRUSH{BS_SOLID, color, 0})));
+  });
 }
 
 HBRUSH CreatePatternBrush(HBITMAP hbm) {
-  auto bmp = handles().find_as<Bitmap>(hbm);
-  if (!bmp) return nullptr;
-  // The brush keeps a copy: the bitmap may be changed or deleted afterwards.
-  auto copy = Bitmap::create(bmp->width(), bmp->height(), bmp->format(), BitmapKind::DeviceDependent,
-                             RowOrder::TopDown);
-  if (!copy) return nullptr;
-  const std::size_t row_bytes = static_cast<std::size_t>(copy->stride());
-  for (int y = 0; y < bmp->height(); ++y) std::memcpy(copy->surface().row(y), bmp->surface().row(y), row_bytes);
-  auto brush = std::make_shared<Brush>(LOGBRUSH{BS_PATTERN, 0, reinterpret_cast<ULONG_PTR>(hbm)});
-  brush->pattern = std::move(copy);
-  return static_cast<HBRUSH>(handles().add(std::move(brush)));
+  return guarded(HBRUSH{nullptr}, [&]() -> HBRUSH {
+    auto bmp = handles().find_as<Bitmap>(hbm);
+    if (!bmp) return nullptr;
+    // The brush keeps a copy: the bitmap may be changed or deleted afterwards.
+    auto copy = Bitmap::create(bmp->width(), bmp->height(), bmp->format(), BitmapKind::DeviceDependent,
+                               RowOrder::TopDown);
+    if (!copy) return nullptr;
+    const std::size_t row_bytes = static_cast<std::size_t>(copy->stride());
+    for (int y = 0; y < bmp->height(); ++y) std::memcpy(copy->surface().row(y), bmp->surface().row(y), row_bytes);
+    auto brush = std::make_shared<Brush>(LOGBRUSH{BS_PATTERN, 0, reinterpret_cast<ULONG_PTR>(hbm)});
+    brush->pattern = std::move(copy);
+    return static_cast<HBRUSH>(handles().add(std::move(brush)));
+  });
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush) {
-  if (!plbrush) return nullptr;
-  if (plbrush->lbStyle == BS_PATTERN) return CreatePatternBrush(reinterpret_cast<HBITMAP>(plbrush->lbHatch));
-  // Hatched brushes are drawn solid in their colour: nothing the system paints uses them.
-  LOGBRUSH lb = *plbrush;
-  if (lb.lbStyle != BS_NULL) lb.lbStyle = BS_SOLID;
-  return static_cast<HBRUSH>(handles().add(std::make_shared<Brush>(lb)));
+  return guarded(HBRUSH{nullptr}, [&]() -> HBRUSH {
+    if (!plbrush) return nullptr;
+    if (plbrush->lbStyle == BS_PATTERN) return CreatePatternBrush(reinterpret_cast<HBITMAP>(plbrush->lbHatch));
+    // Hatched brushes are drawn solid in their colour: nothing the system paints uses them.
+    LOGBRUSH lb = *plbrush;
+    if (lb.lbStyle != BS_NULL) lb.lbStyle = BS_SOLID;
+    return static_cast<HBRUSH>(handles().add(std::make_shared<Brush>(lb)));
+  });
 }
 
 HPEN CreatePen(int iStyle, int cWidth, COLORREF color) {
-  if (iStyle < PS_SOLID || iStyle > PS_INSIDEFRAME) return nullptr;
-  LOGPEN lp{static_cast<UINT>(iStyle), POINT{cWidth < 0 ? 0 : cWidth, 0}, color};
-  return static_cast<HPEN>(handles().add(std::make_shared<Pen>(lp)));
+  return guarded(HPEN{nullptr}, [&]() -> HPEN {
+    if (iStyle < PS_SOLID || iStyle > PS_INSIDEFRAME) return nullptr;
+    LOGPEN lp{static_cast<UINT>(iStyle), POINT{cWidth < 0 ? 0 : cWidth, 0}, color};
+    return static_cast<HPEN>(handles().add(std::make_shared<Pen>(lp)));
+  });
 }
 
 HPEN CreatePenIndirect(const LOGPEN* plpen) {

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <type_traits>
 
 #include "platform/gdi/dc.h"
+#include "platform/kernel/winbase.h"
 
 namespace gdi {
 
@@ -45,23 +47,42 @@ class CallScope {
   static int& depth();
 };
 
+/// Runs the body of a boundary function so that no C++ exception leaves it: a failed allocation becomes
+/// the call's failure value with ERROR_NOT_ENOUGH_MEMORY, any other internal fault the failure value
+/// with ERROR_INVALID_PARAMETER.
+template <class R, class Body>
+R guarded(R failure, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  } catch (...) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+  }
+  return failure;
+}
+
 /// Runs one API call on a DC: looks the DC up (failure value for a bad handle), honours an injected
 /// failure, runs the body and records the call with its result. `source` is the second DC of a blit.
+/// Guarded: no exception leaves it.
 template <class R, class Body>
 R traced(HDC hdc, std::string_view op, std::initializer_list<std::int64_t> args, R failure, Body&& body,
-         HDC source = nullptr) {
-  std::shared_ptr<Dc> dc = find_dc(hdc);
-  if (!dc) return failure;
-  std::shared_ptr<Dc> src = source ? find_dc(source) : nullptr;
-  const CallScope scope;
-  const bool outer = scope.outermost();
-  R result = failure;
-  const bool fail = outer && (injected_failure(*dc, op) || (src && src != dc && injected_failure(*src, op)));
-  if (!fail) result = body(*dc);
-  if (!outer) return result;
-  record_call(*dc, op, args, as_recorded(result));
-  if (src && src != dc) record_call(*src, op, args, as_recorded(result));
-  return result;
+         HDC source = nullptr) noexcept {
+  return guarded(failure, [&]() -> R {
+    std::shared_ptr<Dc> dc = find_dc(hdc);
+    if (!dc) return failure;
+    std::shared_ptr<Dc> src = source ? find_dc(source) : nullptr;
+    const CallScope scope;
+    const bool outer = scope.outermost();
+    R result = failure;
+    const bool fail =
+        outer && (injected_failure(*dc, op) || (src && src != dc && injected_failure(*src, op)));
+    if (!fail) result = body(*dc);
+    if (!outer) return result;
+    record_call(*dc, op, args, as_recorded(result));
+    if (src && src != dc) record_call(*src, op, args, as_recorded(result));
+    return result;
+  });
 }
 
 }  // namespace gdi

@@ -30,27 +30,31 @@ HWND display_dc_window(HDC hdc) {
 }  // namespace gdi
 
 HDC CreateCompatibleDC(HDC hdc) {
-  if (!hdc) return register_dc(std::make_shared<Dc>(DcKind::Memory, current_screen(), nullptr));
-  auto base = find_dc(hdc);
-  if (!base) return nullptr;
-  HDC result = nullptr;
-  if (injected_failure(*base, "CreateCompatibleDC")) {
-    record_call(*base, "CreateCompatibleDC", {arg(hdc)}, 0);
-    return nullptr;
-  }
-  result = register_dc(std::make_shared<Dc>(DcKind::Memory, base->screen_ptr(), base->driver_ptr()));
-  record_call(*base, "CreateCompatibleDC", {arg(hdc)}, arg(result));
-  return result;
+  return guarded(HDC{nullptr}, [&]() -> HDC {
+    if (!hdc) return register_dc(std::make_shared<Dc>(DcKind::Memory, current_screen(), nullptr));
+    auto base = find_dc(hdc);
+    if (!base) return nullptr;
+    HDC result = nullptr;
+    if (injected_failure(*base, "CreateCompatibleDC")) {
+      record_call(*base, "CreateCompatibleDC", {arg(hdc)}, 0);
+      return nullptr;
+    }
+    result = register_dc(std::make_shared<Dc>(DcKind::Memory, base->screen_ptr(), base->driver_ptr()));
+    record_call(*base, "CreateCompatibleDC", {arg(hdc)}, arg(result));
+    return result;
+  });
 }
 
 BOOL DeleteDC(HDC hdc) {
-  auto dc = find_dc(hdc);
-  if (!dc) return FALSE;
-  if (injected_failure(*dc, "DeleteDC")) {
-    record_call(*dc, "DeleteDC", {arg(hdc)}, FALSE);
-    return FALSE;
-  }
-  return handles().remove(hdc) ? TRUE : FALSE;
+  return guarded(BOOL{FALSE}, [&]() -> BOOL {
+    auto dc = find_dc(hdc);
+    if (!dc) return FALSE;
+    if (injected_failure(*dc, "DeleteDC")) {
+      record_call(*dc, "DeleteDC", {arg(hdc)}, FALSE);
+      return FALSE;
+    }
+    return handles().remove(hdc) ? TRUE : FALSE;
+  });
 }
 
 int SaveDC(HDC hdc) {
@@ -139,30 +143,35 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
 }
 
 BOOL DeleteObject(HGDIOBJ h) {
-  auto object = handles().find(h);
-  if (!object) return FALSE;
-  // DCs are deleted with DeleteDC only.
-  if (object->type() == OBJ_DC || object->type() == OBJ_MEMDC) return FALSE;
-  return handles().remove(h) ? TRUE : FALSE;
+  return guarded(BOOL{FALSE}, [&]() -> BOOL {
+    auto object = handles().find(h);
+    if (!object) return FALSE;
+    // DCs are deleted with DeleteDC only.
+    if (object->type() == OBJ_DC || object->type() == OBJ_MEMDC) return FALSE;
+    return handles().remove(h) ? TRUE : FALSE;
+  });
 }
 
 HGDIOBJ GetStockObject(int i) {
-  if (auto b = stock_brush(i)) return b->handle();
-  if (auto p = stock_pen(i)) return p->handle();
-  if (auto f = stock_font(i)) return f->handle();
-  if (i == DEFAULT_PALETTE) return default_palette()->handle();
-  return nullptr;
+  return guarded(HGDIOBJ{nullptr}, [&]() -> HGDIOBJ {
+    if (auto b = stock_brush(i)) return b->handle();
+    if (auto p = stock_pen(i)) return p->handle();
+    if (auto f = stock_font(i)) return f->handle();
+    if (i == DEFAULT_PALETTE) return default_palette()->handle();
+    return nullptr;
+  });
 }
 
 namespace {
 
+/// Copies an object's description out: its size when no buffer is given, 0 when the buffer is smaller
+/// than the description, as on the platform.
 template <class T>
 int copy_out(const T& value, int c, LPVOID pv) {
   if (!pv) return static_cast<int>(sizeof(T));
-  if (c <= 0) return 0;
-  const std::size_t n = std::min(static_cast<std::size_t>(c), sizeof(T));
-  std::memcpy(pv, &value, n);
-  return static_cast<int>(n);
+  if (c < static_cast<int>(sizeof(T))) return 0;
+  std::memcpy(pv, &value, sizeof(T));
+  return static_cast<int>(sizeof(T));
 }
 
 int bitmap_object(const Bitmap& bmp, int c, LPVOID pv) {
@@ -170,10 +179,13 @@ int bitmap_object(const Bitmap& bmp, int c, LPVOID pv) {
   bm.bmType = 0;
   bm.bmWidth = bmp.width();
   bm.bmHeight = bmp.height();
-  bm.bmWidthBytes = static_cast<LONG>(bmp.stride());
+  const bool dib = bmp.kind() == BitmapKind::DibSection;
+  // A DIB section's rows are DWORD-aligned; a device bitmap reports the WORD-aligned rows its bits
+  // come in (GetBitmapBits).
+  bm.bmWidthBytes = dib ? static_cast<LONG>(bmp.stride())
+                        : static_cast<LONG>(((std::int64_t{bmp.width()} * bmp.bits_per_pixel() + 15) / 16) * 2);
   bm.bmPlanes = 1;
   bm.bmBitsPixel = static_cast<WORD>(bmp.bits_per_pixel());
-  const bool dib = bmp.kind() == BitmapKind::DibSection;
   bm.bmBits = dib ? const_cast<Bitmap&>(bmp).bits() : nullptr;
   if (!dib || !pv || c < static_cast<int>(sizeof(DIBSECTION))) return copy_out(bm, c, pv);
   DIBSECTION ds{};
@@ -188,24 +200,26 @@ int bitmap_object(const Bitmap& bmp, int c, LPVOID pv) {
 }  // namespace
 
 int GetObjectW(HANDLE h, int c, LPVOID pv) {
-  auto object = handles().find(h);
-  if (!object) return 0;
-  switch (object->type()) {
-    case OBJ_BITMAP:
-      return bitmap_object(static_cast<Bitmap&>(*object), c, pv);
-    case OBJ_BRUSH:
-      return copy_out(static_cast<Brush&>(*object).logbrush, c, pv);
-    case OBJ_PEN:
-      return copy_out(static_cast<Pen&>(*object).logpen, c, pv);
-    case OBJ_FONT:
-      return copy_out(static_cast<Font&>(*object).logfont, c, pv);
-    case OBJ_PAL: {
-      const WORD n = static_cast<WORD>(static_cast<Palette&>(*object).entries.size());
-      return copy_out(n, c, pv);
+  return guarded(0, [&]() -> int {
+    auto object = handles().find(h);
+    if (!object) return 0;
+    switch (object->type()) {
+      case OBJ_BITMAP:
+        return bitmap_object(static_cast<Bitmap&>(*object), c, pv);
+      case OBJ_BRUSH:
+        return copy_out(static_cast<Brush&>(*object).logbrush, c, pv);
+      case OBJ_PEN:
+        return copy_out(static_cast<Pen&>(*object).logpen, c, pv);
+      case OBJ_FONT:
+        return copy_out(static_cast<Font&>(*object).logfont, c, pv);
+      case OBJ_PAL: {
+        const WORD n = static_cast<WORD>(static_cast<Palette&>(*object).entries.size());
+        return copy_out(n, c, pv);
+      }
+      default:
+        return 0;
     }
-    default:
-      return 0;
-  }
+  });
 }
 
 BOOL GdiFlush() {

@@ -6,9 +6,11 @@
 using namespace gdi;
 
 HPALETTE CreatePalette(const LOGPALETTE* plpal) {
-  if (!plpal || plpal->palVersion != 0x300 || plpal->palNumEntries == 0) return nullptr;
-  std::vector<PALETTEENTRY> entries(plpal->palPalEntry, plpal->palPalEntry + plpal->palNumEntries);
-  return static_cast<HPALETTE>(handles().add(std::make_shared<Palette>(std::move(entries))));
+  return guarded(HPALETTE{nullptr}, [&]() -> HPALETTE {
+    if (!plpal || plpal->palVersion != 0x300 || plpal->palNumEntries == 0) return nullptr;
+    std::vector<PALETTEENTRY> entries(plpal->palPalEntry, plpal->palPalEntry + plpal->palNumEntries);
+    return static_cast<HPALETTE>(handles().add(std::make_shared<Palette>(std::move(entries))));
+  });
 }
 
 HPALETTE SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd) {

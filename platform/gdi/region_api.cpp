@@ -1,13 +1,16 @@
 // The boundary for region objects.
+#include "platform/gdi/call_trace.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/region_object.h"
 
 using namespace gdi;
 
 HRGN CreateRectRgn(int x1, int y1, int x2, int y2) {
-  auto rgn = std::make_shared<RegionObject>();
-  rgn->region.set_rect(normalized_rect(x1, y1, x2, y2));
-  return static_cast<HRGN>(handles().add(std::move(rgn)));
+  return guarded(HRGN{nullptr}, [&]() -> HRGN {
+    auto rgn = std::make_shared<RegionObject>();
+    rgn->region.set_rect(normalized_rect(x1, y1, x2, y2));
+    return static_cast<HRGN>(handles().add(std::move(rgn)));
+  });
 }
 
 HRGN CreateRectRgnIndirect(const RECT* r) {
@@ -16,28 +19,34 @@ HRGN CreateRectRgnIndirect(const RECT* r) {
 }
 
 BOOL SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom) {
-  auto rgn = find_region(hrgn);
-  if (!rgn) return FALSE;
-  rgn->region.set_rect(normalized_rect(left, top, right, bottom));
-  return TRUE;
+  return guarded(BOOL{FALSE}, [&]() -> BOOL {
+    auto rgn = find_region(hrgn);
+    if (!rgn) return FALSE;
+    rgn->region.set_rect(normalized_rect(left, top, right, bottom));
+    return TRUE;
+  });
 }
 
 int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode) {
-  auto d = find_region(dst);
-  auto a = find_region(src1);
-  auto b = mode == RGN_COPY ? a : find_region(src2);
-  if (!d || !a || !b) return ERROR;
-  Region result;
-  if (!result.combine(a->region, b->region, mode)) return ERROR;
-  d->region = std::move(result);
-  return d->region.complexity();
+  return guarded(int{ERROR}, [&]() -> int {
+    auto d = find_region(dst);
+    auto a = find_region(src1);
+    auto b = mode == RGN_COPY ? a : find_region(src2);
+    if (!d || !a || !b) return ERROR;
+    Region result;
+    if (!result.combine(a->region, b->region, mode)) return ERROR;
+    d->region = std::move(result);
+    return d->region.complexity();
+  });
 }
 
 int OffsetRgn(HRGN hrgn, int x, int y) {
-  auto rgn = find_region(hrgn);
-  if (!rgn) return ERROR;
-  rgn->region.offset(x, y);
-  return rgn->region.complexity();
+  return guarded(int{ERROR}, [&]() -> int {
+    auto rgn = find_region(hrgn);
+    if (!rgn) return ERROR;
+    rgn->region.offset(x, y);
+    return rgn->region.complexity();
+  });
 }
 
 int GetRgnBox(HRGN hrgn, LPRECT lprc) {

@@ -133,8 +133,10 @@ BOOL text_out(Dc& dc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lp
 }  // namespace
 
 HFONT CreateFontIndirectW(const LOGFONTW* lplf) {
-  if (!lplf) return nullptr;
-  return static_cast<HFONT>(handles().add(std::make_shared<gdi::Font>(*lplf)));
+  return guarded(HFONT{nullptr}, [&]() -> HFONT {
+    if (!lplf) return nullptr;
+    return static_cast<HFONT>(handles().add(std::make_shared<gdi::Font>(*lplf)));
+  });
 }
 
 BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* tm) {

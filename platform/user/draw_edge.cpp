@@ -1,5 +1,8 @@
 // DrawEdge: the classic 3-D edges drawn with the system colours.
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/gdi/call_trace.h"
 #include "platform/user/draw.h"
@@ -53,17 +56,117 @@ void draw_line(HDC hdc, RECT& r, const EdgeLine& line, UINT flags) {
   if (flags & BF_BOTTOM) --r.bottom;
 }
 
-/// A diagonal edge: one line across the rectangle towards the corner named by the side flags.
-void draw_diagonal(HDC hdc, const RECT& r, const EdgeLine& line, UINT flags) {
-  if (line.top_left < 0 || r.right <= r.left || r.bottom <= r.top) return;
-  const bool to_top = flags & BF_TOP;
-  const bool to_right = flags & BF_RIGHT;
-  const int size = std::min(r.right - r.left, r.bottom - r.top);
-  const int color = to_top ? line.top_left : line.bottom_right;
-  for (int i = 0; i < size; ++i) {
-    const LONG x = to_right ? r.left + i : r.right - 1 - i;
-    const LONG y = to_top ? r.bottom - 1 - i : r.top + i;
-    fill(hdc, x, y, x + 1, y + 1, color);
+/// A diagonal edge runs from corner to corner of the rectangle, towards the corner the side flags name
+/// (BF_TOP | BF_RIGHT: from the bottom-left to the top-right). An edge ending at the top shows the top-left
+/// colours and faces the part of the rectangle below it; one ending at the bottom shows the bottom-right
+/// colours and faces the part above it. The inner line lies one pixel towards that face, and BF_MIDDLE
+/// fills the rest of the face's triangle.
+class Diagonal {
+ public:
+  Diagonal(const RECT& r, UINT flags) : m_r(r) {
+    const bool to_top = flags & BF_TOP;
+    const bool to_right = flags & BF_RIGHT;
+    // Pixel corners: the line starts in the corner opposite the end.
+    m_x0 = to_right ? r.left : r.right - 1;
+    m_x1 = to_right ? r.right - 1 : r.left;
+    m_y0 = to_top ? r.bottom - 1 : r.top;
+    m_y1 = to_top ? r.top : r.bottom - 1;
+    m_face_below = to_top;
+    m_width = r.right - r.left;
+    m_height = r.bottom - r.top;
+    m_line.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), 0);
+    // The outer line, pixel by pixel (Bresenham, both ends included).
+    const int dx = std::abs(m_x1 - m_x0), dy = -std::abs(m_y1 - m_y0);
+    const int sx = m_x0 < m_x1 ? 1 : -1, sy = m_y0 < m_y1 ? 1 : -1;
+    int err = dx + dy, x = m_x0, y = m_y0;
+    while (true) {
+      mark(x, y, kOuter);
+      if (x == m_x1 && y == m_y1) break;
+      const int e2 = 2 * err;
+      if (e2 >= dy) err += dy, x += sx;
+      if (e2 <= dx) err += dx, y += sy;
+    }
+    // The inner line: the outer one moved a pixel towards the face, across its run (down or up for a
+    // shallow line, sideways for a steep one).
+    const bool shallow = m_width >= m_height;
+    const int step_y = shallow ? (m_face_below ? 1 : -1) : 0;
+    const int step_x = shallow ? 0 : (to_right ? 1 : -1);
+    for (int py = 0; py < m_height; ++py)
+      for (int px = 0; px < m_width; ++px)
+        if (at(px, py) == kOuter) mark_if_free(px + step_x, py + step_y, kInner);
+  }
+
+  /// Fills the pixels of one part (outer line, inner line or the rest of the face) with a system colour.
+  void paint(HDC hdc, int part, int color) const {
+    for (int py = 0; py < m_height; ++py) {
+      int px = 0;
+      while (px < m_width) {
+        if (!belongs(px, py, part)) {
+          ++px;
+          continue;
+        }
+        const int start = px;
+        while (px < m_width && belongs(px, py, part)) ++px;
+        fill(hdc, m_r.left + start, m_r.top + py, m_r.left + px, m_r.top + py + 1, color);
+      }
+    }
+  }
+
+  static constexpr int kOuter = 1;
+  static constexpr int kInner = 2;
+  static constexpr int kFace = 3;
+
+ private:
+  int at(int px, int py) const {
+    return m_line[static_cast<std::size_t>(py) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(px)];
+  }
+  void mark(int x, int y, int part) {
+    m_line[static_cast<std::size_t>(y - m_r.top) * static_cast<std::size_t>(m_width) +
+           static_cast<std::size_t>(x - m_r.left)] = static_cast<unsigned char>(part);
+  }
+  void mark_if_free(int px, int py, int part) {
+    if (px < 0 || py < 0 || px >= m_width || py >= m_height || at(px, py) != 0) return;
+    m_line[static_cast<std::size_t>(py) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(px)] =
+        static_cast<unsigned char>(part);
+  }
+  /// Whether pixel (px, py) of the rectangle lies strictly on the face's side of the line.
+  bool on_face_side(int px, int py) const {
+    const std::int64_t x = m_r.left + px, y = m_r.top + py;
+    // The sign of the cross product of the line's direction and the pixel; the face's side is the one
+    // the corner below (or above) the line's start falls on.
+    auto side = [&](std::int64_t qx, std::int64_t qy) {
+      return (std::int64_t{m_x1} - m_x0) * (qy - m_y0) - (std::int64_t{m_y1} - m_y0) * (qx - m_x0);
+    };
+    const std::int64_t corner_x = m_x1;
+    const std::int64_t corner_y = m_face_below ? std::max(m_y0, m_y1) : std::min(m_y0, m_y1);
+    const std::int64_t ref = side(corner_x, corner_y);
+    const std::int64_t here = side(x, y);
+    return ref != 0 && ((ref > 0 && here > 0) || (ref < 0 && here < 0));
+  }
+  bool belongs(int px, int py, int part) const {
+    const int marked = at(px, py);
+    if (part != kFace) return marked == part;
+    return marked == 0 && on_face_side(px, py);
+  }
+
+  RECT m_r;
+  int m_x0 = 0, m_y0 = 0, m_x1 = 0, m_y1 = 0;
+  int m_width = 0, m_height = 0;
+  bool m_face_below = false;
+  std::vector<unsigned char> m_line;
+};
+
+void draw_diagonal(HDC hdc, const RECT& r, const EdgeLine& outer, const EdgeLine& inner, UINT flags) {
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  // Diagonals are for small glyphs; a rectangle beyond any screen draws nothing rather than a huge mask.
+  constexpr LONG kMaxSide = 4096;
+  if (r.right - r.left > kMaxSide || r.bottom - r.top > kMaxSide) return;
+  const Diagonal d(r, flags);
+  const bool top_colours = flags & BF_TOP;
+  if (outer.top_left >= 0) d.paint(hdc, Diagonal::kOuter, top_colours ? outer.top_left : outer.bottom_right);
+  if (inner.top_left >= 0) d.paint(hdc, Diagonal::kInner, top_colours ? inner.top_left : inner.bottom_right);
+  if (flags & BF_MIDDLE) {
+    d.paint(hdc, Diagonal::kFace, (flags & (BF_MONO | BF_FLAT)) ? COLOR_WINDOW : COLOR_3DFACE);
   }
 }
 
@@ -84,7 +187,7 @@ BOOL draw_edge(HDC hdc, LPRECT qrc, UINT edge, UINT flags) {
   const EdgeLine outer = outer_line(edge, flags);
   const EdgeLine inner = inner_line(edge, flags);
   if (flags & BF_DIAGONAL) {
-    draw_diagonal(hdc, r, outer.top_left >= 0 ? outer : inner, flags);
+    draw_diagonal(hdc, r, outer, inner, flags);
     return TRUE;
   }
   draw_line(hdc, r, outer, flags);

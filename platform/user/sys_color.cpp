@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "platform/gdi/call_trace.h"
 #include "platform/gdi/drawing_objects.h"
 
 namespace {
@@ -54,9 +55,13 @@ HBRUSH GetSysColorBrush(int nIndex) {
   if (nIndex < 0 || nIndex >= kColorCount) return nullptr;
   static std::array<std::shared_ptr<gdi::Brush>, kColorCount> brushes;
   auto& brush = brushes[static_cast<std::size_t>(nIndex)];
-  if (!brush) {
-    brush = std::make_shared<gdi::Brush>(LOGBRUSH{BS_SOLID, GetSysColor(nIndex), 0});
-    gdi::handles().add(brush, true);
-  }
-  return static_cast<HBRUSH>(brush->handle());
+  return gdi::guarded(HBRUSH{nullptr}, [&] {
+    if (!brush) {
+      // Kept only once registered, so a failed registration leaves nothing half made.
+      auto made = std::make_shared<gdi::Brush>(LOGBRUSH{BS_SOLID, GetSysColor(nIndex), 0});
+      gdi::handles().add(made, true);
+      brush = std::move(made);
+    }
+    return static_cast<HBRUSH>(brush->handle());
+  });
 }
