@@ -8,6 +8,7 @@ add_library(PrnForm STATIC
   PrnFormHotKey.cpp
   PrnFormPaint.cpp
   PrnFormRender.cpp
+  PrnFormSharp.cpp
   PrnFormTile.cpp
   PrnFormPrint.cpp
 )

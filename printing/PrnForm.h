@@ -102,6 +102,7 @@ struct TPrnFormSettings {
   std::int32_t ReductionX;
   std::int32_t ReductionY;
   BOOL WinStretch;
+  BOOL Sharp;  // lay the form out at the destination's scale for each print, then back
 };
 
 /// The current settings, read-only. Boolean settings hold 1 or 0.
@@ -115,6 +116,10 @@ HWND PrnFormSetMessageOwner(HWND Owner);
 /// Stored as given; the band callback uses a factor below 1 as 1.
 void PrnFormSetReduction(std::int32_t ReductionX, std::int32_t ReductionY);
 void PrnFormSetWinStretch(BOOL Value);
+/// Sharp forms: before each print the form is laid out again at the destination's scale (positions,
+/// sizes, fonts, as ScaleBy does), printed at about 1:1 so that text and lines have printer resolution,
+/// and given back exactly afterwards. Pictures are stretched as always. Off by default.
+void PrnFormSetSharp(BOOL Value);
 
 // ---------------------------------------------------------------------------------------------
 // The entry.

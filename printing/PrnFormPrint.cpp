@@ -8,6 +8,7 @@
 #include "platform/user/winuser.h"
 #include "platform/vcl/forms.h"
 #include "printing/PrnForm.h"
+#include "printing/PrnFormSharp.h"
 #include "printing/PrnUtils.h"
 
 namespace {
@@ -111,6 +112,15 @@ BOOL print(TCustomForm* form, HDC dc, std::int32_t x, std::int32_t y, std::int32
 
   TSize full{};
   PrnFormGetFullSize(form, full);
+  // Sharp: the form laid out at the destination's scale until the print ends, measured again.
+  std::optional<prn_form::SharpLayout> sharp;
+  int numerator = 0;
+  int denominator = 0;
+  if (PrnFormSettings.Sharp != 0 &&
+      prn_form::SharpScale(full.cx, full.cy, width, height, numerator, denominator)) {
+    sharp.emplace(form, numerator, denominator);
+    PrnFormGetFullSize(form, full);
+  }
   job.FormRect = TRect(0, 0, full.cx, full.cy);
   if (job.FormRect.IsEmpty()) return -1;
   PrnFormGetScrollPos(form, job.ScrollPos);

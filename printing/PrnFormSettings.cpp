@@ -12,6 +12,7 @@ TPrnFormSettings g_settings{
     .ReductionX = 1,
     .ReductionY = 1,
     .WinStretch = 0,
+    .Sharp = 0,
 };
 
 // The form printer's boolean settings hold 1 or 0.
@@ -37,3 +38,4 @@ void PrnFormSetReduction(std::int32_t ReductionX, std::int32_t ReductionY) {
 }
 
 void PrnFormSetWinStretch(BOOL Value) { g_settings.WinStretch = as_setting(Value); }
+void PrnFormSetSharp(BOOL Value) { g_settings.Sharp = as_setting(Value); }

@@ -31,6 +31,10 @@ SIZE_T GlobalSize(HGLOBAL hMem);
 /// Suspends the calling thread for the given milliseconds (0 only yields).
 void Sleep(DWORD dwMilliseconds);
 
+/// nNumber * nNumerator / nDenominator in 64 bits, rounded half away from zero; -1 when the denominator
+/// is 0 or the result does not fit 32 bits.
+int MulDiv(int nNumber, int nNumerator, int nDenominator);
+
 constexpr DWORD VER_PLATFORM_WIN32s = 0;
 constexpr DWORD VER_PLATFORM_WIN32_WINDOWS = 1;
 constexpr DWORD VER_PLATFORM_WIN32_NT = 2;

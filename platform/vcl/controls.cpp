@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/kernel/winbase.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/sysutils.h"
 
@@ -84,6 +85,11 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 TRect TControl::ClientRect() const { return TRect(0, 0, m_width, m_height); }
+
+void TControl::ChangeScale(int M, int D) {
+  SetBounds(MulDiv(m_left, M, D), MulDiv(m_top, M, D), MulDiv(m_width, M, D), MulDiv(m_height, M, D));
+  if (!m_parent_font) m_font->SetHeight(MulDiv(m_font->Height(), M, D));
+}
 
 void TControl::SetClientWidth(int Value) { SetWidth(Value + (m_width - ClientWidth())); }
 void TControl::SetClientHeight(int Value) { SetHeight(Value + (m_height - ClientHeight())); }
@@ -459,6 +465,25 @@ void TWinControl::Update() {
   if (m_handle == nullptr) return;
   UpdateWindow(m_handle);
   for (TControl* c : m_win_controls) static_cast<TWinControl*>(c)->Update();
+}
+
+void TWinControl::ChangeScale(int M, int D) {
+  for (TControl* c : std::vector<TControl*>(m_controls)) c->ChangeScale(M, D);
+  for (TControl* c : std::vector<TControl*>(m_win_controls)) c->ChangeScale(M, D);
+  TControl::ChangeScale(M, D);
+}
+
+void TWinControl::ScaleOwnSize(int M, int D) {
+  SetBounds(Left(), Top(), MulDiv(Width(), M, D), MulDiv(Height(), M, D));
+}
+
+void TWinControl::ScaleBy(int M, int D) {
+  if (M == D || D == 0) return;
+  // The font first: children that follow it take the new one before their own sizes change.
+  if (!ParentFont()) Font()->SetHeight(MulDiv(Font()->Height(), M, D));
+  for (TControl* c : std::vector<TControl*>(m_controls)) c->ChangeScale(M, D);
+  for (TControl* c : std::vector<TControl*>(m_win_controls)) c->ChangeScale(M, D);
+  ScaleOwnSize(M, D);
 }
 
 void TWinControl::FontChanged() {

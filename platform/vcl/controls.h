@@ -124,6 +124,9 @@ class TControl : public TComponent {
 
  protected:
   friend class TWinControl;
+  /// Scales position, size and (unless it follows the parent's) font by M / D, each value rounded as
+  /// MulDiv rounds; the parent's ScaleBy calls it for each child.
+  virtual void ChangeScale(int M, int D);
   virtual void FontChanged();
   virtual void ColorChanged() { Invalidate(); }
   void ParentFontChanged();
@@ -197,6 +200,9 @@ class TWinControl : public TControl {
   void Invalidate() override;
   /// Paints every child that waits for paint at once (headless: into nothing).
   void Update();
+  /// Lays the control out again at M / D of its size: its children's positions, sizes and fonts, its own
+  /// size (ScaleOwnSize) and font; its own position stays.
+  void ScaleBy(int M, int D);
   void Repaint() { Invalidate(), Update(); }
 
   /// Messages without a handler go to the window's default procedure.
@@ -227,6 +233,9 @@ class TWinControl : public TControl {
   virtual void PaintWindow(HDC DC);
   /// Called when the window has been created.
   virtual void CreateHandleDone() {}
+  void ChangeScale(int M, int D) override;
+  /// The size part of ScaleBy: the whole bounds by default.
+  virtual void ScaleOwnSize(int M, int D);
   void FontChanged() override;
   void ColorChanged() override;
   /// The non-client insets the styles give: left, top, right, bottom.

@@ -1,7 +1,10 @@
-// The form-description reader: a small tokenizer and a recursive reader that builds components.
+// The form-description reader: a tokenizer and a recursive reader that builds components, strictly for
+// a program's own descriptions and leniently, with warnings, for descriptions written elsewhere.
 #include "platform/vcl/form_reader.h"
 
+#include <array>
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include "platform/kernel/unicode.h"
@@ -28,7 +31,21 @@ void register_standard_classes() {
   (void)done;
 }
 
-enum class Tok { End, Ident, Integer, String, Symbol };
+// Bounds that keep a hostile description from exhausting the stack or building absurd forms: the
+// nesting of objects and of values, the chain of ancestors, and the 16-bit coordinates of the platform.
+constexpr int kMaxObjectDepth = 64;
+constexpr int kMaxValueDepth = 32;
+constexpr int kMaxAncestorDepth = 16;
+constexpr std::int64_t kMinCoordinate = -32768;
+constexpr std::int64_t kMaxCoordinate = 32767;
+constexpr std::int64_t kNumberLimit = std::int64_t{1} << 40;
+
+[[noreturn]] void fail_at(int line, const std::string& what) {
+  throw EReadError(
+      kernel::to_utf16("Error reading form description, line " + std::to_string(line) + ": " + what));
+}
+
+enum class Tok { End, Ident, Integer, Float, String, Binary, Symbol };
 
 struct Token {
   Tok kind = Tok::End;
@@ -37,6 +54,11 @@ struct Token {
   String string;
   int line = 1;
 };
+
+bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool is_hex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool is_ident_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool is_ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
 class Lexer {
  public:
@@ -47,21 +69,24 @@ class Lexer {
     advance();
     return t;
   }
-  [[noreturn]] void fail(const std::string& what) const {
-    throw EReadError(kernel::to_utf16("Error reading form description, line " + std::to_string(m_token.line) +
-                                      ": " + what));
+  bool at_symbol(char c) const {
+    return m_token.kind == Tok::Symbol && m_token.text.size() == 1 && m_token.text[0] == c;
   }
+  bool at_ident(std::string_view word) const { return m_token.kind == Tok::Ident && m_token.text == word; }
+  [[noreturn]] void fail(const std::string& what) const { fail_at(m_token.line, what); }
 
  private:
+  char at(std::size_t i) const { return i < m_text.size() ? m_text[i] : '\0'; }
+
   void skip_space() {
     while (m_pos < m_text.size()) {
       const char c = m_text[m_pos];
-      if (c == '\n') ++m_line;
-      if (c == '/' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '/') {
+      if (c == '/' && at(m_pos + 1) == '/') {
         while (m_pos < m_text.size() && m_text[m_pos] != '\n') ++m_pos;
         continue;
       }
-      if (!std::isspace(static_cast<unsigned char>(c))) return;
+      if (std::isspace(static_cast<unsigned char>(c)) == 0) return;
+      if (c == '\n') ++m_line;
       ++m_pos;
     }
   }
@@ -72,20 +97,27 @@ class Lexer {
     m_token.line = m_line;
     if (m_pos >= m_text.size()) return;
     const char c = m_text[m_pos];
-    if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+    if (is_ident_start(c)) {
       const std::size_t start = m_pos;
-      while (m_pos < m_text.size() &&
-             (std::isalnum(static_cast<unsigned char>(m_text[m_pos])) || m_text[m_pos] == '_'))
-        ++m_pos;
+      while (m_pos < m_text.size() && is_ident_char(m_text[m_pos])) ++m_pos;
       m_token.kind = Tok::Ident;
       m_token.text = std::string(m_text.substr(start, m_pos - start));
       return;
     }
-    if (std::isdigit(static_cast<unsigned char>(c)) ||
-        (c == '-' && m_pos + 1 < m_text.size() &&
-         std::isdigit(static_cast<unsigned char>(m_text[m_pos + 1])))) {
+    if (is_digit(c) || ((c == '-' || c == '+') && is_digit(at(m_pos + 1)))) {
+      read_number();
+      return;
+    }
+    if (c == '$' && is_hex(at(m_pos + 1))) {
+      ++m_pos;
+      std::int64_t v = 0;
+      while (m_pos < m_text.size() && is_hex(m_text[m_pos])) {
+        const char h = static_cast<char>(std::tolower(static_cast<unsigned char>(m_text[m_pos++])));
+        v = v * 16 + (is_digit(h) ? h - '0' : h - 'a' + 10);
+        if (v > kNumberLimit) fail("number out of range");
+      }
       m_token.kind = Tok::Integer;
-      m_token.number = read_number();
+      m_token.number = v;
       return;
     }
     if (c == '\'' || c == '#') {
@@ -93,21 +125,45 @@ class Lexer {
       m_token.string = read_string();
       return;
     }
+    if (c == '{') {
+      read_binary();
+      return;
+    }
     m_token.kind = Tok::Symbol;
     m_token.text = std::string(1, c);
     ++m_pos;
   }
 
-  std::int64_t read_number() {
-    const bool negative = m_text[m_pos] == '-';
-    if (negative) ++m_pos;
+  std::int64_t read_digits() {
     std::int64_t v = 0;
-    while (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos]))) {
+    while (m_pos < m_text.size() && is_digit(m_text[m_pos])) {
       v = v * 10 + (m_text[m_pos] - '0');
-      if (v > (std::int64_t{1} << 40)) fail("number out of range");
+      if (v > kNumberLimit) fail("number out of range");
       ++m_pos;
     }
-    return negative ? -v : v;
+    return v;
+  }
+
+  // An integer, or a number with a fraction or an exponent, which no property of the library takes and
+  // which is kept only to be skipped.
+  void read_number() {
+    const bool negative = m_text[m_pos] == '-';
+    if (m_text[m_pos] == '-' || m_text[m_pos] == '+') ++m_pos;
+    const std::int64_t v = read_digits();
+    m_token.kind = Tok::Integer;
+    m_token.number = negative ? -v : v;
+    if (at(m_pos) == '.' && is_digit(at(m_pos + 1))) {
+      ++m_pos;
+      read_digits();
+      m_token.kind = Tok::Float;
+    }
+    if ((at(m_pos) == 'e' || at(m_pos) == 'E') &&
+        (is_digit(at(m_pos + 1)) ||
+         ((at(m_pos + 1) == '-' || at(m_pos + 1) == '+') && is_digit(at(m_pos + 2))))) {
+      m_pos += is_digit(at(m_pos + 1)) ? 1 : 2;
+      read_digits();
+      m_token.kind = Tok::Float;
+    }
   }
 
   // 'text' pieces and #code characters run together into one string, as in the platform's form files.
@@ -121,9 +177,8 @@ class Lexer {
     while (m_pos < m_text.size() && (m_text[m_pos] == '\'' || m_text[m_pos] == '#')) {
       if (m_text[m_pos] == '#') {
         ++m_pos;
-        if (m_pos >= m_text.size() || !std::isdigit(static_cast<unsigned char>(m_text[m_pos])))
-          fail("character code expected");
-        const std::int64_t code = read_number();
+        if (!is_digit(at(m_pos))) fail("character code expected");
+        const std::int64_t code = read_digits();
         if (code > 0xFFFF) fail("character code out of range");
         flush();
         out += static_cast<char16_t>(code);
@@ -133,7 +188,7 @@ class Lexer {
       for (;;) {
         if (m_pos >= m_text.size() || m_text[m_pos] == '\n') fail("unterminated string");
         if (m_text[m_pos] == '\'') {
-          if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '\'') {
+          if (at(m_pos + 1) == '\'') {
             utf8 += '\'';
             m_pos += 2;
             continue;
@@ -148,67 +203,161 @@ class Lexer {
     return out;
   }
 
+  // {hex digits}, possibly over many lines: binary property data, kept only to be skipped.
+  void read_binary() {
+    const int line = m_line;
+    ++m_pos;
+    for (;;) {
+      if (m_pos >= m_text.size()) fail_at(line, "'}' expected after binary data");
+      const char c = m_text[m_pos++];
+      if (c == '}') break;
+      if (c == '\n') ++m_line;
+      if (!is_hex(c) && std::isspace(static_cast<unsigned char>(c)) == 0)
+        fail_at(m_line, "binary data expected");
+    }
+    m_token.kind = Tok::Binary;
+  }
+
   std::string_view m_text;
   std::size_t m_pos = 0;
   int m_line = 1;
   Token m_token;
 };
 
+/// A property value as written: what can be assigned, and what is only recognised to be skipped.
+struct Value {
+  enum class Kind { Integer, Float, String, Ident, Set, List, Collection, Binary } kind = Kind::Integer;
+  std::int64_t number = 0;
+  String string;
+  std::string ident;
+  std::vector<std::string> set;
+};
+
+/// The outer object's keyword and class of a description, for finding the ancestor an object names.
+std::optional<std::string> outer_class(std::string_view text) {
+  try {
+    Lexer lex(text);
+    if (!lex.at_ident("object") && !lex.at_ident("inherited")) return std::nullopt;
+    lex.take();
+    if (lex.peek().kind != Tok::Ident) return std::nullopt;
+    lex.take();
+    if (!lex.at_symbol(':')) return std::nullopt;
+    lex.take();
+    if (lex.peek().kind != Tok::Ident) return std::nullopt;
+    return lex.take().text;
+  } catch (const EReadError&) {
+    return std::nullopt;
+  }
+}
+
+bool is_coordinate(std::string_view name) {
+  static constexpr std::array<std::string_view, 6> kNames = {"Left",   "Top",         "Width",
+                                                             "Height", "ClientWidth", "ClientHeight"};
+  for (std::string_view n : kNames) {
+    if (n == name) return true;
+  }
+  return false;
+}
+
 class Reader {
  public:
-  Reader(TComponent* root, std::string_view text) : m_root(root), m_lex(text) {}
+  /// Context nil: a program's own description, read strictly.
+  Reader(TComponent* root, std::string_view text, const TFormReadContext* context, int ancestor_depth)
+      : m_root(root), m_lex(text), m_context(context), m_ancestor_depth(ancestor_depth) {}
 
   void read() {
-    read_object(nullptr);
+    read_object(nullptr, m_root, 0);
     if (m_lex.peek().kind != Tok::End) m_lex.fail("text after the last 'end'");
   }
 
  private:
+  bool lenient() const { return m_context != nullptr; }
+
+  void warn(int line, const std::string& what) const {
+    if (m_context != nullptr && m_context->OnWarning) {
+      m_context->OnWarning(kernel::to_utf16("line " + std::to_string(line) + ": " + what));
+    }
+  }
+
   std::string expect_ident() {
     if (m_lex.peek().kind != Tok::Ident) m_lex.fail("identifier expected");
     return m_lex.take().text;
   }
 
-  void expect_symbol(const char* s) {
-    if (m_lex.peek().kind != Tok::Symbol || m_lex.peek().text != s)
-      m_lex.fail(std::string("'") + s + "' expected");
+  void expect_symbol(char s) {
+    if (!m_lex.at_symbol(s)) m_lex.fail(std::string("'") + s + "' expected");
     m_lex.take();
   }
 
-  void read_object(TComponent* parent) {
-    if (expect_ident() != "object") m_lex.fail("'object' expected");
+  /// Reads `Text` into `target` leniently, building on the ancestors after the first.
+  void read_ancestor(TComponent* target, std::string_view text, std::vector<std::string_view> rest,
+                     int line) {
+    if (m_ancestor_depth + 1 > kMaxAncestorDepth) fail_at(line, "ancestors build on each other in a cycle");
+    TFormReadContext inner = *m_context;
+    inner.Ancestors = std::move(rest);
+    Reader(target, text, &inner, m_ancestor_depth + 1).read();
+  }
+
+  // object Name: TClass, inherited Name: TClass, inline Name: TClass, each possibly with [index].
+  void read_object(TComponent* parent, TComponent* lookup, int depth) {
+    const int line = m_lex.peek().line;
+    if (depth > kMaxObjectDepth) m_lex.fail("objects nested too deeply");
+    const std::string keyword = m_lex.peek().kind == Tok::Ident ? m_lex.peek().text : std::string();
+    if (keyword != "object" && keyword != "inherited" && keyword != "inline") m_lex.fail("'object' expected");
+    m_lex.take();
+    if (keyword != "object" && !lenient()) m_lex.fail("'" + keyword + "' objects are not supported here");
     const std::string name = expect_ident();
-    expect_symbol(":");
+    expect_symbol(':');
     const std::string class_name = expect_ident();
+    if (m_lex.at_symbol('[')) {  // the creation order of an inherited form: no meaning here
+      m_lex.take();
+      if (m_lex.peek().kind != Tok::Integer) m_lex.fail("index expected");
+      m_lex.take();
+      expect_symbol(']');
+    }
+    const std::string heading = keyword + " " + name + ": " + class_name;
+
     TComponent* component = nullptr;
+    TComponent* inner_lookup = lookup;
     if (parent == nullptr) {
       component = m_root;
-      TClass cls = GetClass(class_name);
-      if (std::string_view(m_root->ClassType()->Name) != class_name &&
-          (cls == nullptr || !m_root->InheritsFrom(cls))) {
-        m_lex.fail("the form is a " + std::string(m_root->ClassType()->Name) + ", not a " + class_name);
+      if (keyword == "inline") fail_at(line, "an 'inline' object cannot be the outer one");
+      if (keyword == "inherited") {
+        if (m_context->Ancestors.empty()) {
+          fail_at(line, "'" + heading + "' builds on an ancestor form of " + class_name +
+                            " described in another file, which was not given");
+        }
+        read_ancestor(m_root, m_context->Ancestors.front(),
+                      {m_context->Ancestors.begin() + 1, m_context->Ancestors.end()}, line);
+      } else if (!lenient()) {
+        TClass cls = GetClass(class_name);
+        if (std::string_view(m_root->ClassType()->Name) != class_name &&
+            (cls == nullptr || !m_root->InheritsFrom(cls))) {
+          m_lex.fail("the form is a " + std::string(m_root->ClassType()->Name) + ", not a " + class_name);
+        }
       }
-      m_root->SetName(kernel::to_utf16(name));
+      guarded(line, [&] { m_root->SetName(kernel::to_utf16(name)); });
+    } else if (keyword == "inherited") {
+      component = lookup->FindComponent(kernel::to_utf16(name));
+      if (component == nullptr) fail_at(line, "'" + heading + "' names no object of its ancestor");
+    } else if (keyword == "inline") {
+      component = make_inline(parent, name, class_name, heading, line);
+      inner_lookup = component;
     } else {
-      TClass cls = GetClass(class_name);
-      if (cls == nullptr || cls->Construct == nullptr) m_lex.fail("class " + class_name + " not found");
-      component = cls->Construct(m_root);
-      component->SetName(kernel::to_utf16(name));
-      auto* control = dynamic_cast<TControl*>(component);
-      auto* parent_control = dynamic_cast<TWinControl*>(parent);
-      if (control != nullptr && parent_control != nullptr) control->SetParent(parent_control);
-      set_field(name, component);
+      component = make_object(parent, name, class_name, line);
     }
+
     component->SetComponentState(component->ComponentState() << csLoading);
     for (;;) {
       const Token& t = m_lex.peek();
-      if (t.kind == Tok::End) m_lex.fail("'end' expected");
-      if (t.kind == Tok::Ident && t.text == "end") {
+      if (t.kind == Tok::End)
+        fail_at(t.line, "'end' expected for '" + heading + "' of line " + std::to_string(line));
+      if (m_lex.at_ident("end")) {
         m_lex.take();
         break;
       }
-      if (t.kind == Tok::Ident && t.text == "object") {
-        read_object(component);
+      if (m_lex.at_ident("object") || m_lex.at_ident("inherited") || m_lex.at_ident("inline")) {
+        read_object(component, inner_lookup, depth + 1);
         continue;
       }
       read_property(component);
@@ -216,75 +365,257 @@ class Reader {
     component->SetComponentState(component->ComponentState() >> csLoading);
   }
 
-  void set_field(const std::string& name, TComponent* component) {
+  template <typename F>
+  void guarded(int line, F&& f) {
+    try {
+      f();
+    } catch (const EReadError&) {
+      throw;
+    } catch (const Exception& e) {
+      fail_at(line, kernel::to_utf8(e.Message()));
+    }
+  }
+
+  TComponent* make_object(TComponent* parent, const std::string& name, const std::string& class_name,
+                          int line) {
+    TClass cls = GetClass(class_name);
+    if (cls == nullptr || cls->Construct == nullptr) fail_at(line, "unknown class " + class_name);
+    if (ClassInheritsFrom(cls, TCustomForm::StaticClass()))
+      fail_at(line, "a form (" + class_name + ") cannot lie inside another object");
+    TComponent* component = cls->Construct(m_root);
+    guarded(line, [&] {
+      component->SetName(kernel::to_utf16(name));
+      auto* control = dynamic_cast<TControl*>(component);
+      auto* parent_control = dynamic_cast<TWinControl*>(parent);
+      if (control != nullptr && parent_control != nullptr) control->SetParent(parent_control);
+    });
+    set_field(name, component, line);
+    return component;
+  }
+
+  // A frame placed on the form: a borderless scroll box that holds what the frame's own description
+  // builds; the inline object's body then changes that as an inherited object would.
+  TComponent* make_inline(TComponent* parent, const std::string& name, const std::string& class_name,
+                          const std::string& heading, int line) {
+    const std::string_view* frame = nullptr;
+    for (const std::string_view& text : m_context->Ancestors) {
+      if (outer_class(text) == class_name) frame = &text;
+    }
+    if (frame == nullptr) {
+      fail_at(line, "'" + heading + "' builds on " + class_name +
+                        " described in another file, which was not given");
+    }
+    auto* box = New<TScrollBox>(m_root);
+    guarded(line, [&] {
+      box->SetName(kernel::to_utf16(name));
+      box->SetBorderStyle(bsNone);
+      if (auto* parent_control = dynamic_cast<TWinControl*>(parent)) box->SetParent(parent_control);
+    });
+    read_ancestor(box, *frame, m_context->Ancestors, line);
+    guarded(line, [&] { box->SetName(kernel::to_utf16(name)); });  // the frame's description named it too
+    return box;
+  }
+
+  void set_field(const std::string& name, TComponent* component, int line) {
     for (TClass cls = m_root->ClassType(); cls != nullptr; cls = cls->Parent) {
       for (std::size_t i = 0; i < cls->FieldsCount; ++i) {
         if (name != cls->Fields[i].Name) continue;
-        if (!cls->Fields[i].Set(m_root, component)) m_lex.fail("field " + name + " has another class");
+        if (!cls->Fields[i].Set(m_root, component)) fail_at(line, "field " + name + " has another class");
         return;
       }
     }
   }
 
   void read_property(TComponent* component) {
+    const int line = m_lex.peek().line;
     TObject* target = component;
     std::string name = expect_ident();
-    while (m_lex.peek().kind == Tok::Symbol && m_lex.peek().text == ".") {
+    std::string path = name;
+    bool known = true;
+    while (m_lex.at_symbol('.')) {
       m_lex.take();
-      PPropInfo sub = GetPropInfo(target, name);
-      if (sub == nullptr || sub->Kind != TTypeKind::tkClass)
-        m_lex.fail("property " + name + " has no properties");
-      target = GetObjectProp(target, sub);
-      if (target == nullptr) m_lex.fail("property " + name + " is nil");
+      if (known) {
+        PPropInfo sub = GetPropInfo(target, name);
+        TObject* next =
+            sub != nullptr && sub->Kind == TTypeKind::tkClass ? GetObjectProp(target, sub) : nullptr;
+        if (next == nullptr) {
+          if (!lenient()) fail_at(line, "property " + path + " has no properties");
+          known = false;
+        }
+        target = next;
+      }
       name = expect_ident();
+      path += "." + name;
     }
-    expect_symbol("=");
-    PPropInfo info = GetPropInfo(target, name);
-    if (info == nullptr) m_lex.fail("property " + name + " does not exist");
-    const TValue value = read_value(*info);
-    if (!info->Set(target, *info, value)) m_lex.fail("invalid value for property " + name);
+    expect_symbol('=');
+    const Value value = read_value(0);
+    PPropInfo info = known ? GetPropInfo(target, name) : nullptr;
+    if (info == nullptr) {
+      if (!lenient()) fail_at(line, "property " + path + " does not exist");
+      warn(line, "property " + path + " of " + component->ClassType()->Name + " skipped");
+      return;
+    }
+    guarded(line, [&] { assign(*target, *info, path, value, line); });
   }
 
-  TValue read_value(const TPropInfo& info) {
+  void assign(TObject& target, const TPropInfo& info, const std::string& path, const Value& value, int line) {
+    const std::string invalid = "invalid value for property " + path;
+    if (info.Kind == TTypeKind::tkMethod) {
+      if (value.kind != Value::Kind::Ident) fail_at(line, invalid);
+      const TMethodEntry* m = m_root->FindMethodEntry(value.ident);
+      if (m == nullptr) {
+        if (!lenient()) fail_at(line, "method " + value.ident + " not found");
+        warn(line, "handler " + value.ident + " of " + path + " skipped");
+        return;
+      }
+      if (!info.Set(&target, info, TMethodValue{m->Get(m_root), m->Signature()})) fail_at(line, invalid);
+      return;
+    }
+    if (info.Kind == TTypeKind::tkClass) {
+      auto* picture = dynamic_cast<TPicture*>(GetObjectProp(&target, &info));
+      if (picture == nullptr || value.kind != Value::Kind::String) fail_at(line, invalid);
+      if (lenient()) load_picture(*picture, value.string, line);
+      return;
+    }
+    if (value.kind == Value::Kind::Integer && dynamic_cast<TControl*>(&target) != nullptr &&
+        is_coordinate(info.Name)) {
+      const bool size = info.Name[0] != 'L' && info.Name[0] != 'T';
+      if (value.number > kMaxCoordinate || value.number < (size ? 0 : kMinCoordinate)) {
+        fail_at(line, path + " = " + std::to_string(value.number) + " is out of range");
+      }
+    }
+    TValue v;
+    switch (value.kind) {
+      case Value::Kind::Integer:
+        v = value.number;
+        break;
+      case Value::Kind::String:
+        v = value.string;
+        break;
+      case Value::Kind::Ident:
+        v = TIdent{value.ident};
+        break;
+      case Value::Kind::Set:
+        v = TSetValue{value.set};
+        break;
+      default:
+        fail_at(line, invalid);
+    }
+    if (!info.Set(&target, info, v)) fail_at(line, invalid);
+  }
+
+  void load_picture(TPicture& picture, const String& file, int line) {
+    const std::filesystem::path path = m_context->BaseDir / std::filesystem::path(kernel::to_utf8(file));
+    // Only a plain file: a device or a pipe named here could block the reader or never end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+      fail_at(line, "picture '" + kernel::to_utf8(file) + "' cannot be read: no such file");
+    }
+    try {
+      picture.LoadFromFile(kernel::to_utf16(path.string()));
+    } catch (const Exception& e) {
+      fail_at(line,
+              "picture '" + kernel::to_utf8(file) + "' cannot be read: " + kernel::to_utf8(e.Message()));
+    }
+  }
+
+  Value read_value(int depth) {
+    if (depth > kMaxValueDepth) m_lex.fail("values nested too deeply");
     const Token t = m_lex.take();
+    Value v;
     switch (t.kind) {
       case Tok::Integer:
-        return t.number;
-      case Tok::String: {
-        String s = t.string;
+        v.kind = Value::Kind::Integer;
+        v.number = t.number;
+        return v;
+      case Tok::Float:
+        v.kind = Value::Kind::Float;
+        return v;
+      case Tok::Binary:
+        v.kind = Value::Kind::Binary;
+        return v;
+      case Tok::String:
+        v.kind = Value::Kind::String;
+        v.string = t.string;
         // A long text continues with '+' on the next line.
-        while (m_lex.peek().kind == Tok::Symbol && m_lex.peek().text == "+") {
+        while (m_lex.at_symbol('+')) {
           m_lex.take();
           if (m_lex.peek().kind != Tok::String) m_lex.fail("string expected after '+'");
-          s += m_lex.take().string;
+          v.string += m_lex.take().string;
         }
-        return s;
-      }
-      case Tok::Ident: {
-        if (info.Kind != TTypeKind::tkMethod) return TIdent{t.text};
-        const TMethodEntry* m = m_root->FindMethodEntry(t.text);
-        if (m == nullptr) m_lex.fail("method " + t.text + " not found");
-        return TMethodValue{m->Get(m_root), m->Signature()};
-      }
+        return v;
+      case Tok::Ident:
+        v.kind = Value::Kind::Ident;
+        v.ident = t.text;
+        while (m_lex.at_symbol('.')) {  // a component of another form: Form2.Table1
+          m_lex.take();
+          v.ident += "." + expect_ident();
+        }
+        return v;
       case Tok::Symbol:
         if (t.text == "[") {
-          TSetValue set;
-          while (!(m_lex.peek().kind == Tok::Symbol && m_lex.peek().text == "]")) {
-            set.Names.push_back(expect_ident());
-            if (m_lex.peek().kind == Tok::Symbol && m_lex.peek().text == ",") m_lex.take();
+          v.kind = Value::Kind::Set;
+          while (!m_lex.at_symbol(']')) {
+            v.set.push_back(expect_ident());
+            if (m_lex.at_symbol(',')) {
+              m_lex.take();
+            } else if (!m_lex.at_symbol(']')) {
+              m_lex.fail("',' or ']' expected");
+            }
           }
           m_lex.take();
-          return set;
+          return v;
+        }
+        if (t.text == "(") {  // a list: string lists, and values of properties the library lacks
+          v.kind = Value::Kind::List;
+          while (!m_lex.at_symbol(')')) {
+            if (m_lex.peek().kind == Tok::End) m_lex.fail("')' expected");
+            read_value(depth + 1);
+          }
+          m_lex.take();
+          return v;
+        }
+        if (t.text == "<") {
+          v.kind = Value::Kind::Collection;
+          read_collection(depth);
+          return v;
         }
         break;
       case Tok::End:
         break;
     }
-    m_lex.fail("value expected");
+    fail_at(t.line, "value expected");
+  }
+
+  // <item Name = Value ... end item ... end>: a collection's items and their properties.
+  void read_collection(int depth) {
+    while (!m_lex.at_symbol('>')) {
+      if (!m_lex.at_ident("item")) m_lex.fail("'item' or '>' expected");
+      m_lex.take();
+      if (m_lex.at_symbol('[')) {  // an item's index in an inherited collection
+        m_lex.take();
+        read_value(depth + 1);
+        expect_symbol(']');
+      }
+      while (!m_lex.at_ident("end")) {
+        if (m_lex.peek().kind == Tok::End) m_lex.fail("'end' expected for the item");
+        expect_ident();
+        while (m_lex.at_symbol('.')) {
+          m_lex.take();
+          expect_ident();
+        }
+        expect_symbol('=');
+        read_value(depth + 1);
+      }
+      m_lex.take();
+    }
+    m_lex.take();
   }
 
   TComponent* m_root;
   Lexer m_lex;
+  const TFormReadContext* m_context;
+  int m_ancestor_depth;
 };
 
 }  // namespace
@@ -292,5 +623,11 @@ class Reader {
 void ReadFormDescription(TComponent* Root, std::string_view Text) {
   if (Root == nullptr) throw EReadError(u"No component to read a form description into");
   register_standard_classes();
-  Reader(Root, Text).read();
+  Reader(Root, Text, nullptr, 0).read();
+}
+
+void ReadFormDescription(TComponent* Root, std::string_view Text, const TFormReadContext& Context) {
+  if (Root == nullptr) throw EReadError(u"No component to read a form description into");
+  register_standard_classes();
+  Reader(Root, Text, &Context, 0).read();
 }

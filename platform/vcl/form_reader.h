@@ -1,7 +1,10 @@
 // Form descriptions: the declarative text that lists a form's components and their properties.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "platform/vcl/classes.h"
 
@@ -17,10 +20,35 @@
 ///     end
 ///   end
 ///
-/// Values are integers, 'quoted strings' (a doubled quote stands for one; #nn adds a character),
-/// identifiers (enumeration values, True/False, colour names, event handlers published by Root) and
-/// [sets]. The outer object is Root itself (its class must be the named class or derive from it); every
-/// inner object is created owned by Root, parented by the object around it, stored in Root's published
-/// field of the same name and then given its properties. Raises EReadError naming the line for text that
-/// does not parse, an unknown class, property or handler, or a value that does not fit.
+/// Values are integers (decimal or $hex), 'quoted strings' (a doubled quote stands for one; #nn adds a
+/// character; '+' joins pieces), identifiers (enumeration values, True/False, colour names, event
+/// handlers published by Root) and [sets]; the reader also understands what it cannot assign to any
+/// property of the library, so that it can skip it: numbers with a fraction, {binary data}, (lists of
+/// values) such as string lists, and <collections> of `item ... end`. A string given to a picture
+/// property names a BMP file; a description the program carries itself (this overload) leaves it unread,
+/// as such a program loads its pictures in code from where it runs. The outer object is Root itself (its
+/// class must be the named class or derive from it); every inner object is created owned by Root, parented by
+/// the object around it, stored in Root's published field of the same name and then given its properties.
+/// Positions and sizes must lie within the 16-bit coordinates (sizes not negative). Raises EReadError naming
+/// the line for text that does not parse, an unknown class, property or handler, or a value that does not
+/// fit.
 void ReadFormDescription(TComponent* Root, std::string_view Text);
+
+/// How a description written elsewhere (by another program, read from a file) is read.
+struct TFormReadContext {
+  /// Pictures are read from paths relative to this folder.
+  std::filesystem::path BaseDir;
+  /// Descriptions that `inherited` and `inline` objects build on: an `inherited` outer object builds on
+  /// the first of them (which may itself be inherited and build on the next); an `inline` object on the
+  /// one whose outer object has the class it names.
+  std::vector<std::string_view> Ancestors;
+  /// Told, with "line N: " in front, of every property or handler that was skipped.
+  std::function<void(const String&)> OnWarning;
+};
+
+/// Reads a description written elsewhere into Root, a plain form: the outer object's class may have any
+/// name; properties the library does not know and handlers Root does not publish are skipped with a
+/// warning; a class the library does not know, a picture that cannot be read, and an `inherited` or
+/// `inline` object whose ancestor is not given (or builds on itself) raise EReadError naming the line.
+/// Otherwise as ReadFormDescription.
+void ReadFormDescription(TComponent* Root, std::string_view Text, const TFormReadContext& Context);

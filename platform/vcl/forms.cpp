@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/kernel/unicode.h"
+#include "platform/kernel/winbase.h"
 #include "platform/vcl/form_reader.h"
 #include "platform/vcl/sysutils.h"
 
@@ -119,6 +120,24 @@ void TScrollingWinControl::ScrollBarsChanged() {
   if (style == m_scroll_style) return;
   m_scroll_style = style;
   UpdateWindowStyle();
+}
+
+void TControlScrollBar::ChangeScale(int M, int D) {
+  m_range = std::max(MulDiv(m_range, M, D), 0);
+  m_position = std::max(MulDiv(m_position, M, D), 0);
+  m_control->ScrollBarsChanged();
+}
+
+void TScrollingWinControl::ChangeScale(int M, int D) {
+  TWinControl::ChangeScale(M, D);
+  m_horz->ChangeScale(M, D);
+  m_vert->ChangeScale(M, D);
+}
+
+void TScrollingWinControl::ScaleOwnSize(int M, int D) {
+  TWinControl::ScaleOwnSize(M, D);
+  m_horz->ChangeScale(M, D);
+  m_vert->ChangeScale(M, D);
 }
 
 void TScrollingWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -489,4 +508,13 @@ TCustomForm* TScreen::ActiveForm() const {
     if (f->HandleAllocated() && f->Handle() == active) return f;
   }
   return nullptr;
+}
+
+void TCustomForm::ScaleOwnSize(int M, int D) {
+  const int width = MulDiv(ClientWidth(), M, D);
+  const int height = MulDiv(ClientHeight(), M, D);
+  SetClientWidth(width);
+  SetClientHeight(height);
+  HorzScrollBar()->ChangeScale(M, D);
+  VertScrollBar()->ChangeScale(M, D);
 }

@@ -31,6 +31,8 @@ class TControlScrollBar : public TPersistent {
   void SetIncrement(int Value) { m_increment = Value; }
   /// Shown when visible and the range exceeds the client size across it.
   bool IsScrollBarVisible() const;
+  /// Range and Position at M / D, without moving the children (their positions are scaled already).
+  void ChangeScale(int M, int D);
 
  private:
   TScrollingWinControl* m_control;
@@ -61,6 +63,8 @@ class TScrollingWinControl : public TWinControl {
   friend class TControlScrollBar;
   void CreateParams(TCreateParams& Params) override;
   void ScrollBarsChanged();
+  void ChangeScale(int M, int D) override;
+  void ScaleOwnSize(int M, int D) override;
 
  private:
   std::unique_ptr<TControlScrollBar> m_horz;
@@ -152,6 +156,8 @@ class TCustomForm : public TScrollingWinControl {
   void PaintWindow(HDC DC) override;
   /// Paints the form's surface: OnPaint with the canvas lent the DC.
   virtual void Paint();
+  /// A form scales its client area; its frame keeps its size.
+  void ScaleOwnSize(int M, int D) override;
   void WMClose(TMessage& Message);
   void WMShowWindow(TMessage& Message);
 

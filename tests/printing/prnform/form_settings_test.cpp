@@ -8,19 +8,25 @@ TEST(FormSettings, SettersStoreAndNormalise) {
   EXPECT_EQ(PrnFormSettings.SleepAfterBlt, -1);
   EXPECT_EQ(PrnFormSettings.ReductionX, 1);
   EXPECT_EQ(PrnFormSettings.ReductionY, 1);
+  EXPECT_EQ(PrnFormSettings.Sharp, 0);
 
   for (BOOL v : {5, -1, 1}) {
     PrnFormSetShowErrors(v);
     PrnFormSetUseDdb(v);
     PrnFormSetWinStretch(v);
+    PrnFormSetSharp(v);
     EXPECT_EQ(PrnFormSettings.ShowErrors, 1);
     EXPECT_EQ(PrnFormSettings.UseDdb, 1);
     EXPECT_EQ(PrnFormSettings.WinStretch, 1);
+    EXPECT_EQ(PrnFormSettings.Sharp, 1);
   }
   PrnFormSetShowErrors(0);
   PrnFormSetUseDdb(0);
   PrnFormSetWinStretch(0);
-  EXPECT_EQ(PrnFormSettings.ShowErrors | PrnFormSettings.UseDdb | PrnFormSettings.WinStretch, 0);
+  PrnFormSetSharp(0);
+  EXPECT_EQ(PrnFormSettings.ShowErrors | PrnFormSettings.UseDdb | PrnFormSettings.WinStretch |
+                PrnFormSettings.Sharp,
+            0);
 
   PrnFormSetReduction(0, -3);  // stored as given; the band callback uses them as 1
   EXPECT_EQ(PrnFormSettings.ReductionX, 0);
