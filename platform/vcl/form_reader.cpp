@@ -464,8 +464,9 @@ class Reader {
       if (value.kind != Value::Kind::Ident) fail_at(line, invalid);
       const TMethodEntry* m = m_root->FindMethodEntry(value.ident);
       if (m == nullptr) {
+        // A handler is code of the program that wrote the description; a form read for its looks
+        // needs none, so that is no loss worth a warning.
         if (!lenient()) fail_at(line, "method " + value.ident + " not found");
-        warn(line, "handler " + value.ident + " of " + path + " skipped");
         return;
       }
       if (!info.Set(&target, info, TMethodValue{m->Get(m_root), m->Signature()})) fail_at(line, invalid);
@@ -509,7 +510,7 @@ class Reader {
     // Only a plain file: a device or a pipe named here could block the reader or never end.
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-      fail_at(line, "picture '" + kernel::to_utf8(file) + "' cannot be read: no such file");
+      fail_at(line, "picture '" + kernel::to_utf8(file) + "' cannot be read: no such plain file");
     }
     try {
       picture.LoadFromFile(kernel::to_utf16(path.string()));

@@ -47,8 +47,8 @@ struct TFormReadContext {
 };
 
 /// Reads a description written elsewhere into Root, a plain form: the outer object's class may have any
-/// name; properties the library does not know and handlers Root does not publish are skipped with a
-/// warning; a class the library does not know, a picture that cannot be read, and an `inherited` or
+/// name; properties the library does not know are skipped with a warning, handlers Root does not
+/// publish silently; a class the library does not know, a picture that cannot be read, and an `inherited` or
 /// `inline` object whose ancestor is not given (or builds on itself) raise EReadError naming the line.
 /// Otherwise as ReadFormDescription.
 void ReadFormDescription(TComponent* Root, std::string_view Text, const TFormReadContext& Context);

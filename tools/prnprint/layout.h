@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "tools/prnprint/options.h"
+
 namespace prnprint {
 
 struct Placement {
@@ -14,5 +16,10 @@ struct Placement {
 /// floor(side * box / other side), never below 1. Centred on the grid.
 Placement fit_image(std::int64_t image_w, std::int64_t image_h, std::int64_t usable_w, std::int64_t usable_h,
                     int pages_across, int pages_down, bool whole_area);
+
+/// The same fit for a form, into half, two thirds (as the demo program's print-form command) or all of
+/// the grid's usable area.
+Placement fit_form(std::int64_t form_w, std::int64_t form_h, std::int64_t usable_w, std::int64_t usable_h,
+                   int pages_across, int pages_down, Fit fit);
 
 }  // namespace prnprint

@@ -1,10 +1,11 @@
-// prnprint: prints BMP images and posters with the image printer, from scripts and terminals.
+// prnprint: prints BMP images and window forms, also as posters, from scripts and terminals.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tools/prnprint/console.h"
 #include "tools/prnprint/exit_codes.h"
+#include "tools/prnprint/form_command.h"
 #include "tools/prnprint/image_command.h"
 #include "tools/prnprint/options.h"
 #include "tools/prnprint/printers_command.h"
@@ -26,9 +27,11 @@ int main(int argc, char** argv) {
   switch (parsed.options.command) {
     case Command::Printers:
       return run_printers(parsed.options.printers);
-    case Command::Image: {
+    case Command::Image:
+    case Command::Form: {
       catch_stop_signals();
-      const int status = run_image(parsed.options);
+      const int status =
+          parsed.options.command == Command::Image ? run_image(parsed.options) : run_form(parsed.options);
       // The job has cleaned up; now the program ends as the signal would have ended it.
       if (status == kExitStopped) end_by_signal(stop_signal());
       return status;

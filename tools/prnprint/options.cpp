@@ -183,12 +183,10 @@ void add_job_options(CLI::App* cmd, Values& values, JobOptions& job) {
       ->disable_flag_override();
 }
 
-void add_image_command(CLI::App& app, Values& values, Options& o) {
-  CLI::App* cmd = app.add_subcommand("image", "print a BMP file");
-  cmd->callback([&o] { o.command = Command::Image; });
-  ImageOptions& im = o.image;
-  cmd->add_option("FILE", im.input, "the BMP file to print")->type_name("");
-  add_job_options(cmd, values, o.job);
+/// The placement and the engine's troubleshooting options, which `image` and `form` share; T has their
+/// fields under the same names.
+template <typename T>
+void add_print_options(CLI::App* cmd, Values& values, T& im, const char* fit_help) {
   values.add(cmd, "--pages", "AxD", "a poster over A pages across and D down",
              "AxD with A and D from 1 to 100, e.g. 2x2", [&im](const std::string& v) {
                std::vector<std::int64_t> n;
@@ -197,21 +195,14 @@ void add_image_command(CLI::App& app, Values& values, Options& o) {
                im.pages_down = static_cast<int>(n[1]);
                return true;
              });
-  values.add(cmd, "--fit", "half|page",
-             "fit the image into half of the usable area of the page grid, centred (default, as the demo "
-             "program does), or into all of it",
-             "'half' or 'page'", [&im](const std::string& v) {
-               im.fit_given = true;
-               im.fit = v == "page" ? Fit::Page : Fit::Half;
-               return v == "half" || v == "page";
-             });
-  values.add(cmd, "--dest", "X,Y,W,H",
-             "place the image exactly, in device pixels of the usable area of the grid",
+  values.add(cmd, "--fit", "half|page", fit_help, "'half' or 'page'", [&im](const std::string& v) {
+    im.fit_given = true;
+    im.fit = v == "page" ? Fit::Page : Fit::Half;
+    return v == "half" || v == "page";
+  });
+  values.add(cmd, "--dest", "X,Y,W,H", "place it exactly, in device pixels of the usable area of the grid",
              "X,Y,W,H as whole numbers with W and H at least 1",
              [&im](const std::string& v) { return parse_box(v, true, im.dest.emplace()); });
-  values.add(cmd, "--src", "X,Y,W,H", "print only that part of the image (pixels, from its top-left corner)",
-             "X,Y,W,H as whole numbers with W and H at least 1 and X, Y at least 0",
-             [&im](const std::string& v) { return parse_box(v, false, im.src.emplace()); });
   cmd->add_flag("--ddb", im.ddb, "send bands as device-dependent bitmaps from the start")
       ->disable_flag_override();
   cmd->add_flag("--compress", im.compress, "reduce the pixel count: reduction 2,2")->disable_flag_override();
@@ -234,6 +225,20 @@ void add_image_command(CLI::App& app, Values& values, Options& o) {
                im.sleep_blt = static_cast<int>(ms);
                return true;
              });
+}
+
+void add_image_command(CLI::App& app, Values& values, Options& o) {
+  CLI::App* cmd = app.add_subcommand("image", "print a BMP file");
+  cmd->callback([&o] { o.command = Command::Image; });
+  ImageOptions& im = o.image;
+  cmd->add_option("FILE", im.input, "the BMP file to print")->type_name("");
+  add_job_options(cmd, values, o.job);
+  add_print_options(cmd, values, im,
+                    "fit the image into half of the usable area of the page grid, centred (default, as the "
+                    "demo program does), or into all of it");
+  values.add(cmd, "--src", "X,Y,W,H", "print only that part of the image (pixels, from its top-left corner)",
+             "X,Y,W,H as whole numbers with W and H at least 1 and X, Y at least 0",
+             [&im](const std::string& v) { return parse_box(v, false, im.src.emplace()); });
   cmd->footer(
       R"(Options go before or after FILE, as '--opt value' or '--opt=value'; sizes take x or X; '--' ends
 the options (for a FILE that starts with '-').
@@ -247,6 +252,56 @@ examples:
   prnprint image photo.bmp --page 640x480@96 --dest 0,0,640,480 -o p.png   1:1 pixels
   prnprint image photo.bmp -o - | lp                    send the PDF down a pipe
   prnprint image photo.bmp --printer NoStretchDIB --compress   a troublesome driver, reduced bands
+)");
+}
+
+void add_form_command(CLI::App& app, Values& values, Options& o) {
+  CLI::App* cmd = app.add_subcommand("form", "print a window form from its text description");
+  cmd->callback([&o] { o.command = Command::Form; });
+  FormOptions& fo = o.form;
+  cmd->add_option("FILE", fo.input, "the form description to print")->type_name("");
+  add_job_options(cmd, values, o.job);
+  add_print_options(cmd, values, fo,
+                    "fit the form into half of the usable area of the page grid, or into all of it, "
+                    "centred; default: two thirds, as the demo program prints its window");
+  cmd->add_flag("--full-color", fo.full_color, "send every band at 24 bits, without counting its colours")
+      ->disable_flag_override();
+  cmd->add_flag("--sharp", fo.sharp,
+                "lay the form out again at the page's scale before printing, so that text and lines are "
+                "crisp at printer resolution (pictures are stretched as always)")
+      ->disable_flag_override();
+  values.add(cmd, "--size", "WxH", "lay the form out at this client size first",
+             "WxH with whole numbers from 1 to 32767", [&fo](const std::string& v) {
+               std::vector<std::int64_t> n;
+               if (!parse_list(v, 2, "xX", 1, 32767, n)) return false;
+               fo.size = std::make_pair(static_cast<int>(n[0]), static_cast<int>(n[1]));
+               return true;
+             });
+  values.add(cmd, "--scroll", "X,Y", "scroll the form to this position first (the print does not change)",
+             "X,Y with whole numbers from 0 to 32767", [&fo](const std::string& v) {
+               std::vector<std::int64_t> n;
+               if (!parse_list(v, 2, ",", 0, 32767, n)) return false;
+               fo.scroll = std::make_pair(static_cast<int>(n[0]), static_cast<int>(n[1]));
+               return true;
+             });
+  cmd->add_option(
+         "--ancestor", fo.ancestors,
+         "a description the form builds on ('inherited' forms, 'inline' frames); repeat for more, the "
+         "nearest ancestor first")
+      ->type_name("FILE");
+  cmd->footer(
+      R"(Options go before or after FILE, as '--opt value' or '--opt=value'; sizes take x or X; '--' ends
+the options (for a FILE that starts with '-').
+
+Properties the library does not know are skipped with a warning naming the line; an unknown class, a
+bad value, unbalanced 'object'/'end', an absurd size or a missing picture stop with exit status 1.
+
+examples:
+  prnprint form demo/forms/main.form                    two thirds of a Letter page, ./main.pdf
+  prnprint form main.form --sharp -o main.pdf           crisp text at printer resolution
+  prnprint form main.form --pages 2x2 --fit page        a poster over four pages
+  prnprint form main.form --size 640x480 -o p.png       laid out at another client size first
+  prnprint form order.form --ancestor base.form         a form inherited from another
 )");
 }
 
@@ -286,14 +341,20 @@ std::string usage_message(const CLI::ParseError& e, const CLI::App* command) {
 
 std::string version_text() {
   return std::string("prnprint ") + PRNPRINT_VERSION +
-         "\nPrints BMP images and posters with the image printer.\n";
+         "\nPrints BMP images and window forms, also as posters, with the image and form printers.\n";
 }
 
-std::pair<int, int> effective_reduction(const ImageOptions& o) {
+namespace {
+template <typename T>
+std::pair<int, int> reduction_of(const T& o) {
   if (o.reduce) return *o.reduce;
   if (o.compress && !o.winstretch) return {2, 2};
   return {1, 1};
 }
+}  // namespace
+
+std::pair<int, int> effective_reduction(const ImageOptions& o) { return reduction_of(o); }
+std::pair<int, int> effective_reduction(const FormOptions& o) { return reduction_of(o); }
 
 ParsedCommandLine parse_command_line(const std::vector<std::string>& given) {
   ParsedCommandLine result;
@@ -305,7 +366,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& given) {
     args.emplace_back("--help");
   }
 
-  CLI::App app("prnprint - print BMP images and posters with the image printer", "prnprint");
+  CLI::App app("prnprint - print BMP images and window forms, also as posters", "prnprint");
   app.formatter(std::make_shared<Formatter>());
   app.set_help_flag("-h,--help", "show this help and exit");
   app.set_version_flag("--version", version_text(), "show the version and exit");
@@ -314,6 +375,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& given) {
   Values values;
   add_printers_command(app, result.options);
   add_image_command(app, values, result.options);
+  add_form_command(app, values, result.options);
   for (CLI::App* sub : app.get_subcommands({})) {
     sub->allow_extras();
     sub->set_help_flag("-h,--help", "show this help and exit");
@@ -340,9 +402,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& given) {
   const auto subs = app.get_subcommands();
   if (subs.empty()) {
     const auto extras = app.remaining();
-    result.text = extras.empty() ? "missing command: 'printers' or 'image FILE.bmp' (see --help)"
+    result.text = extras.empty() ? "missing command: 'printers', 'image FILE.bmp' or 'form FILE' (see --help)"
                                  : "unknown command '" + extras[0] +
-                                       "': use 'printers' or 'image FILE.bmp' (see --help)";
+                                       "': use 'printers', 'image FILE.bmp' or 'form FILE' (see --help)";
     return result;
   }
   CLI::App* cmd = subs[0];
@@ -352,9 +414,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& given) {
     if (extra == "--") continue;
     if (extra.size() > 1 && extra[0] == '-') {
       result.text = "unknown option '" + extra + "'";
-    } else if (result.options.command == Command::Image) {
-      result.text =
-          "only one FILE can be printed, got '" + result.options.image.input + "' and '" + extra + "'";
+    } else if (result.options.command == Command::Image || result.options.command == Command::Form) {
+      const std::string& input =
+          result.options.command == Command::Image ? result.options.image.input : result.options.form.input;
+      result.text = "only one FILE can be printed, got '" + input + "' and '" + extra + "'";
     } else {
       result.text = "'" + result.command + "' takes no arguments, not '" + extra + "'";
     }
@@ -371,6 +434,17 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& given) {
     }
     if (im.dest && im.fit_given) {
       // --dest places the image itself; the fit would otherwise be ignored without a word.
+      result.text = "options --dest and --fit exclude each other";
+      return result;
+    }
+  }
+  if (result.options.command == Command::Form) {
+    const FormOptions& fo = result.options.form;
+    if (fo.input.empty()) {
+      result.text = "'form' expects a FILE to print (a form description)";
+      return result;
+    }
+    if (fo.dest && fo.fit_given) {
       result.text = "options --dest and --fit exclude each other";
       return result;
     }

@@ -13,8 +13,8 @@ struct Box {
   std::int64_t x = 0, y = 0, w = 0, h = 0;
 };
 
-enum class Command { Printers, Image };
-enum class Fit { Half, Page };
+enum class Command { Printers, Image, Form };
+enum class Fit { Half, TwoThirds, Page };
 
 /// What every command that prints a job takes: where it goes, and how much the program says.
 struct JobOptions {
@@ -42,6 +42,26 @@ struct ImageOptions {
   int sleep_blt = -1;
 };
 
+/// The options of `form`: the placement and engine options as for `image`, and how the form is laid out.
+struct FormOptions {
+  std::string input;                   // the form description
+  std::vector<std::string> ancestors;  // descriptions that `inherited` and `inline` objects build on
+  int pages_across = 1;
+  int pages_down = 1;
+  Fit fit = Fit::TwoThirds;  // as the demo program's print-form command
+  bool fit_given = false;
+  std::optional<Box> dest;
+  bool ddb = false;
+  bool compress = false;
+  std::optional<std::pair<int, int>> reduce;
+  bool winstretch = false;
+  int sleep_blt = -1;
+  bool full_color = false;
+  bool sharp = false;
+  std::optional<std::pair<int, int>> size;    // client size to lay the form out at first
+  std::optional<std::pair<int, int>> scroll;  // scroll position to print from
+};
+
 /// The options of `printers`.
 struct PrintersOptions {
   bool json = false;
@@ -51,6 +71,7 @@ struct Options {
   Command command = Command::Printers;
   JobOptions job;
   ImageOptions image;
+  FormOptions form;
   PrintersOptions printers;
 };
 
@@ -74,5 +95,6 @@ std::string version_text();
 /// The reduction the engine gets: --reduce as given; else 2, 2 with --compress unless --winstretch
 /// (which, as in the demo program, puts it back to 1, 1); else 1, 1.
 std::pair<int, int> effective_reduction(const ImageOptions& options);
+std::pair<int, int> effective_reduction(const FormOptions& options);
 
 }  // namespace prnprint

@@ -114,14 +114,12 @@ TEST_F(VclTest, ForeignDescriptionIsReadWithWhatTheLibraryLacksSkippedByLine) {
   EXPECT_EQ(f.warnings, (std::vector<std::string>{
                             "line 9: property Font.Charset of TForm skipped",
                             "line 13: property OldCreateOrder of TForm skipped",
-                            "line 14: handler FormCreate of OnCreate skipped",
                             "line 15: property PixelsPerInch of TForm skipped",
                             "line 16: property TextHeight of TForm skipped",
                             "line 23: property Columns of TPanel skipped",
                             "line 31: property Items.Strings of TPanel skipped",
                             "line 34: property Glyph.Data of TPanel skipped",
                             "line 37: property DataSource of TPanel skipped",
-                            "line 44: handler OkClick of OnClick skipped",
                         }));
 }
 

@@ -88,6 +88,13 @@ TEST(PrnprintOptions, BadValuesNameTheOptionAndWhatItExpects) {
       {{"image", "x.bmp", "--dest", "0,0,5,5", "--fit", "page"}, "exclude each other"},
       {{"printers", "extra"}, "takes no arguments"},
       {{"printers", "--json=no"}, "--json takes no value"},
+      {{"form"}, "'form' expects a FILE"},
+      {{"form", "a.form", "--size", "0x10"}, "--size expects WxH"},
+      {{"form", "a.form", "--scroll", "-1,0"}, "--scroll expects X,Y"},
+      {{"form", "a.form", "--sharp=1"}, "--sharp takes no value"},
+      {{"form", "a.form", "--src", "0,0,1,1"}, "unknown option '--src'"},
+      {{"form", "a.form", "b.form"}, "only one FILE"},
+      {{"form", "a.form", "--dest", "0,0,5,5", "--fit", "half"}, "exclude each other"},
   };
   for (const auto& c : cases) {
     std::string err;
@@ -107,6 +114,8 @@ TEST(PrnprintOptions, HelpAndVersionAreShownNotRun) {
       {{"help", "image"}, "examples:"},
       {{"image", "x.bmp", "--bogus", "--help"}, "--sleep-blt MS"},
       {{"printers", "-h"}, "--json"},
+      {{"form", "--help"}, "--scroll X,Y"},
+      {{"help", "form"}, "prnprint form demo/forms/main.form"},
       {{"--version"}, "prnprint "},
   };
   for (const auto& c : cases) {
@@ -139,4 +148,28 @@ TEST(PrnprintLayout, FitsHalfTheUsableAreaCentredInExactIntegers) {
   EXPECT_EQ(poster.h, 7110);
   EXPECT_EQ(poster.x, 0);
   EXPECT_EQ(poster.y, 6240 - 3555);
+}
+
+TEST(PrnprintOptions, FormTakesTheImagesPlacementAndItsOwnLayout) {
+  auto o = parse({"form", "m.form", "--pages", "2x2", "--fit", "page", "--compress", "--sharp",
+                  "--full-color", "--size", "640X480", "--scroll", "10,20", "--ancestor", "base.form",
+                  "--ancestor", "frame.form"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->command, Command::Form);
+  const FormOptions& f = o->form;
+  EXPECT_EQ(f.input, "m.form");
+  EXPECT_EQ(f.pages_across, 2);
+  EXPECT_EQ(f.fit, Fit::Page);
+  EXPECT_EQ(effective_reduction(f), std::make_pair(2, 2));
+  EXPECT_TRUE(f.sharp && f.full_color);
+  EXPECT_EQ(f.size, std::make_pair(640, 480));
+  EXPECT_EQ(f.scroll, std::make_pair(10, 20));
+  EXPECT_EQ(f.ancestors, (std::vector<std::string>{"base.form", "frame.form"}));
+  EXPECT_EQ(parse({"form", "m.form"})->form.fit, Fit::TwoThirds) << "as the demo program prints its window";
+  // Two thirds of the demo's page, as the demo's print-form command fits its window.
+  const Placement p = fit_form(475, 518, 4740, 6240, 1, 1, Fit::TwoThirds);
+  EXPECT_EQ(p.x, 790);
+  EXPECT_EQ(p.y, 1397);
+  EXPECT_EQ(p.w, 3160);
+  EXPECT_EQ(p.h, 3446);
 }

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/vcl/form_reader.h"
+#include "platform/vcl/forms.h"
 #include "tests/platform/print/print_test_util.h"
 #include "tools/mkbmp/bmp_writer.h"
 
@@ -638,5 +640,172 @@ TEST(Prnprint, BashCompletionOffersCommandsOptionsAndPrinters) {
     std::string want;
     for (const auto& w : c.want) want += w + "\n";
     EXPECT_EQ(print::test::read_file(dir.file("reply")), want) << c.line;
+  }
+}
+
+namespace {
+
+const fs::path kSampleForms = fs::path(PRN_SOURCE_DIR) / "demo" / "forms";
+
+/// The client area of a form described in `file`, painted headless as on screen (WM_PRINT), in the
+/// shape of a page.
+Raster on_screen(const fs::path& file) {
+  TForm* form = New<TForm>(nullptr);
+  TFormReadContext context;
+  context.BaseDir = file.parent_path();
+  ReadFormDescription(form, print::test::read_file(file.string()), context);
+  RECT window{};
+  GetWindowRect(form->Handle(), &window);
+  const TPoint client = form->ClientToScreen(TPoint(0, 0));
+  const int inset_x = client.X - window.left;
+  const int inset_y = client.Y - window.top;
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bmi.bmiHeader.biWidth = window.right - window.left;
+  bmi.bmiHeader.biHeight = -(window.bottom - window.top);
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HDC mem = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  TMessage print{WM_PRINT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN, 0};
+  form->Dispatch(print);
+  GdiFlush();
+  Raster r;
+  r.width = form->ClientWidth();
+  r.height = form->ClientHeight();
+  r.bgr.resize(static_cast<std::size_t>(r.width) * r.height * 3);
+  const int stride = ((bmi.bmiHeader.biWidth * 24 + 31) / 32) * 4;
+  for (int y = 0; y < r.height; ++y) {
+    std::copy_n(static_cast<const BYTE*>(bits) + (y + inset_y) * stride + inset_x * 3, r.width * 3,
+                &r.bgr[static_cast<std::size_t>(y) * r.width * 3]);
+  }
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  form->Free();
+  return r;
+}
+
+std::string size_of(const Raster& r) { return std::to_string(r.width) + "x" + std::to_string(r.height); }
+
+// A form wider and taller than its client area, with scroll ranges, so that --scroll has something to move.
+constexpr const char* kScrolledForm = R"(object Wide: TWideForm
+  BorderStyle = bsNone
+  ClientWidth = 120
+  ClientHeight = 80
+  Color = clWhite
+  HorzScrollBar.Range = 300
+  VertScrollBar.Range = 200
+  object Far: TPanel
+    Left = 200
+    Top = 120
+    Width = 90
+    Height = 70
+    Color = clRed
+    Caption = 'far'
+  end
+  object Near: TButton
+    Left = 4
+    Top = 4
+    Width = 60
+    Height = 24
+    Caption = 'near'
+  end
+end
+)";
+
+}  // namespace
+
+TEST(PrnprintForm, EachSampleFormAtOneToOneIsTheFormAsOnScreen) {
+  TempDir dir;
+  for (const auto& entry : fs::directory_iterator(kSampleForms)) {
+    if (entry.path().extension() != ".form") continue;
+    SCOPED_TRACE(entry.path().string());
+    const Raster screen = on_screen(entry.path());
+    const RunResult r = run_prnprint(dir.path(), {"form", entry.path().string(), "--printer", "PNG", "--page",
+                                                  size_of(screen) + "@96", "--dest",
+                                                  "0,0," + std::to_string(screen.width) + "," +
+                                                      std::to_string(screen.height),
+                                                  "-o", "one.png", "-q"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto page = print::test::read_png(dir.file("one-1.png"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(print::test::first_difference(*page, screen), "");
+  }
+}
+
+TEST(PrnprintForm, PosterAndScrollPositionDoNotChangeThePage) {
+  TempDir dir;
+  print::test::write_file(dir.file("wide.form"), kScrolledForm);
+  const std::vector<std::string> common = {"form", "wide.form", "--printer", "PNG", "--dest", "9,7,600,400"};
+  auto run = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = common;
+    args.insert(args.end(), extra.begin(), extra.end());
+    const RunResult r = run_prnprint(dir.path(), args);
+    EXPECT_EQ(r.status, 0) << r.err;
+  };
+  run({"--page", "620x420", "-o", "one.png"});
+  run({"--page", "620x420", "--scroll", "150,90", "-o", "scrolled.png"});
+  run({"--page", "310x210", "--pages", "2x2", "-o", "four.png"});
+  const auto one = print::test::read_png(dir.file("one-1.png"));
+  const auto scrolled = print::test::read_png(dir.file("scrolled-1.png"));
+  ASSERT_TRUE(one && scrolled);
+  EXPECT_EQ(one->pixel(9 + 2 * 250, 7 + 2 * 150), RGB(255, 0, 0)) << "the far panel is printed";
+  EXPECT_EQ(print::test::first_difference(*scrolled, *one), "");
+  std::vector<Raster> pages;
+  for (int i = 1; i <= 4; ++i) {
+    auto p = print::test::read_png(dir.file("four-" + std::to_string(i) + ".png"));
+    ASSERT_TRUE(p) << i;
+    pages.push_back(*p);
+  }
+  EXPECT_EQ(print::test::first_difference(join(pages, 2), *one), "");
+}
+
+TEST(PrnprintForm, MalformedDescriptionsExitOneNamingTheLineAndLeaveNoFile) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;
+  };
+  const std::string head = "object F: TMainForm\n  ClientWidth = 100\n";  // lines 1 and 2
+  const Case cases[] = {
+      {"unknown class", head + "  object G: TDBGrid\n  end\nend\n", "line 3: unknown class TDBGrid"},
+      {"bad property value", head + "  BorderStyle = bsWobbly\nend\n", "line 3: invalid value for property BorderStyle"},
+      {"unbalanced object and end", head + "  object P: TPanel\n  end\n", "line 5: 'end' expected"},
+      {"absurd size", head + "  ClientHeight = 900000\nend\n", "line 3: ClientHeight = 900000 is out of range"},
+      {"missing picture", head + "  object I: TImage\n    Picture = 'gone.bmp'\n  end\nend\n",
+       "line 4: picture 'gone.bmp' cannot be read"},
+      {"inherited without its ancestor", "inherited F: TMainForm\nend\n", "line 1: 'inherited F: TMainForm'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    print::test::write_file(dir.file("bad.form"), c.text);
+    const RunResult r = run_prnprint(dir.path(), {"form", "bad.form", "-o", "bad.pdf"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("prnprint: 'bad.form': " + c.message), std::string::npos) << r.err;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"bad.form"}));
+  }
+}
+
+TEST(PrnprintForm, UnknownPropertiesAreWarningsAndCtrlCLeavesNothing) {
+  TempDir dir;
+  print::test::write_file(dir.file("w.form"), std::string(kScrolledForm).replace(
+                                                  std::string(kScrolledForm).find("  Color = clWhite"), 0,
+                                                  "  PixelsPerInch = 96\n"));
+  const RunResult warned = run_prnprint(dir.path(), {"form", "w.form", "-o", "w.pdf"});
+  EXPECT_EQ(warned.status, 0) << warned.err;
+  EXPECT_NE(warned.err.find("warning: 'w.form': line 5: property PixelsPerInch of TForm skipped"), std::string::npos)
+      << warned.err;
+  fs::remove(dir.path() / "w.pdf");
+
+  for (const char* phase : {"reading", "printing"}) {
+    const RunResult r = run_prnprint(dir.path(), {"form", "w.form", "-o", "c.pdf"}, phase, SIGINT);
+    EXPECT_EQ(r.status, 128 + SIGINT) << phase << ": " << r.err;
+    EXPECT_NE(r.err.find("stopped by SIGINT; nothing was written"), std::string::npos) << r.err;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"w.form"})) << phase;
   }
 }
