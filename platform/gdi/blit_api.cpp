@@ -192,8 +192,9 @@ int stretch_dib(Dc& dc, int xDest, int yDest, int DestWidth, int DestHeight, int
     return d->height;
   }
   Transfer t = map_transfer(dc, xDest, yDest, DestWidth, DestHeight, xSrc, ySrc, SrcWidth, SrcHeight);
-  // The source origin of a bottom-up DIB is its lower-left corner: turn its rows into rows from the top.
-  if (!d->top_down) {
+  // The source rectangle is measured from the DIB's lower-left corner, a top-down DIB's too (the
+  // platform's long-standing special case): turn its rows into rows from the top.
+  {
     const RECT s = t.source;
     t.source.top = d->height - s.bottom;
     t.source.bottom = d->height - s.top;

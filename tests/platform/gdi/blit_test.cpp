@@ -76,15 +76,22 @@ TEST(StretchDIBits, EnlargingTakesThePixelUnderEachCentreAndNegativeSizesMirror)
   EXPECT_EQ(row_of(d.dc, 1, 5), (std::vector<COLORREF>{b, b, b, r, r}));
 }
 
-TEST(StretchDIBits, TheSourceOriginOfABottomUpDibIsItsLowerLeftCorner) {
+/// StretchDIBits measures the source rectangle from the lower-left corner whatever the row order: a
+/// top-down DIB's ySrc counts from its bottom row too.
+TEST(StretchDIBits, TheSourceOriginIsTheLowerLeftCornerInBothRowOrders) {
   const COLORREF rows[4] = {RGB(10, 0, 0), RGB(20, 0, 0), RGB(30, 0, 0), RGB(40, 0, 0)};  // top to bottom
   for (bool top_down : {false, true}) {
+    SCOPED_TRACE(top_down ? "top-down" : "bottom-up");
     auto h = make_header(1, top_down ? -4 : 4, 32);
     DWORD bits[4];
     for (int y = 0; y < 4; ++y) bits[top_down ? y : 3 - y] = DWORD{GetRValue(rows[y])} << 16;
-    DibDc d(1, 1, 32);
+    DibDc d(1, 2, 32);
     ASSERT_EQ(StretchDIBits(d.dc, 0, 0, 1, 1, 0, 1, 1, 1, bits, h.info(), DIB_RGB_COLORS, SRCCOPY), 4);
-    EXPECT_EQ(GetPixel(d.dc, 0, 0), top_down ? rows[1] : rows[2]) << top_down;
+    EXPECT_EQ(GetPixel(d.dc, 0, 0), rows[2]);
+    // Two rows from ySrc = 0: the bottom two, still upright.
+    ASSERT_EQ(StretchDIBits(d.dc, 0, 0, 1, 2, 0, 0, 1, 2, bits, h.info(), DIB_RGB_COLORS, SRCCOPY), 4);
+    EXPECT_EQ(GetPixel(d.dc, 0, 0), rows[2]);
+    EXPECT_EQ(GetPixel(d.dc, 0, 1), rows[3]);
   }
 }
 
