@@ -31,7 +31,7 @@ void draw_mask(Dc& dc, const font::GlyphRunMask& mask, POINT at, const RECT* lim
   if (limit) area.intersect(*limit);
   if (area.empty()) return;
   const Surface& s = target->surface;
-  const WriteRules rules = dc.write_rules();
+  const WriteRules rules = dc.draw_rules();
   const bool threshold = s.format->indexed() || rules.palette != nullptr;
   std::vector<Rgb> row;
   for (const RECT& r : area.rects()) {

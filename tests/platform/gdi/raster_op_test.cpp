@@ -261,6 +261,30 @@ TEST(RasterOps, TwoColourSurfacesMapPensBrushesAndTextByTheBackgroundRule) {
     DeleteObject(brush);
     DeleteObject(pen);
   }
+  // Text: the background colour of an opaque cell takes the entry nearest it, and a text colour near
+  // that same entry takes the other one, so the letters stay visible.
+  DibDc d(make_header(40, 20, 1, {red, blue}));
+  SetBkColor(d.dc, RGB(200, 0, 0));
+  SetTextColor(d.dc, RGB(190, 10, 0));
+  LOGFONTW lf{};
+  lf.lfHeight = -16;
+  HFONT font = CreateFontIndirectW(&lf);
+  HGDIOBJ old_font = SelectObject(d.dc, font);
+  const RECT cell{0, 0, 40, 20};
+  EXPECT_TRUE(ExtTextOutW(d.dc, 2, 2, ETO_OPAQUE, &cell, u"HH", 2, nullptr));
+  int reds = 0, blues = 0;
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const COLORREF c = GetPixel(d.dc, x, y);
+      reds += c == red;
+      blues += c == blue;
+    }
+  }
+  EXPECT_EQ(reds + blues, 40 * 20);
+  EXPECT_GT(reds, blues);  // the cell
+  EXPECT_GT(blues, 20);    // the letters
+  SelectObject(d.dc, old_font);
+  DeleteObject(font);
 }
 
 }  // namespace
