@@ -23,11 +23,11 @@ bool same_file(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-/// Whether `path` (links followed; "-" is the standard output) is the file `input` is.
-bool is_input(const std::string& path, const struct stat& input) {
+/// Whether `path` (links followed; "-" is the standard output) is the file `other` is.
+bool is_file(const std::string& path, const struct stat& other) {
   struct stat st {};
   const int rc = path == "-" ? ::fstat(STDOUT_FILENO, &st) : ::stat(path.c_str(), &st);
-  return rc == 0 && same_file(st, input);
+  return rc == 0 && same_file(st, other);
 }
 
 }  // namespace
@@ -53,6 +53,8 @@ int Job::prepare(const std::string& input, const struct stat& input_stat, int pa
 
   const std::string& out = m_choice.output;
   if (out.empty()) return kExitPrinted;  // a printer that writes nothing
+  struct stat stdout_stat {};
+  m_to_stdout = ::fstat(STDOUT_FILENO, &stdout_stat) == 0 && is_file(out, stdout_stat);
   if (out == "-" && ::isatty(STDOUT_FILENO) != 0) {
     return fail(kExitUsage,
                 "-o - would write the " + std::string(print::kind_name(printer().kind)) +
@@ -69,7 +71,7 @@ int Job::prepare(const std::string& input, const struct stat& input_stat, int pa
   // The input must survive the job: no page may be written over it, whatever name leads there.
   for (int page = 1; page <= (png ? pages : 1); ++page) {
     const std::string path = png ? print::png_page_path(out, "", page) : out;
-    if (is_input(path, input_stat)) {
+    if (is_file(path, input_stat)) {
       return fail(kExitUsage,
                   "the output " + shown(path) + " is the input file " + shown(input) +
                       "; printing would replace it (choose another -o)",
@@ -221,7 +223,7 @@ int Job::finish(const std::string& input) {
             count + ")";
   }
   // With the document on the standard output, the summary must not mix into it.
-  std::FILE* out = m_choice.output == "-" ? stderr : stdout;
+  std::FILE* out = m_to_stdout ? stderr : stdout;
   std::fprintf(out, "prnprint: printed %s to %s\n", shown(input).c_str(), where.c_str());
   return kExitPrinted;
 }

@@ -71,6 +71,7 @@ class Job {
   HDC m_dc = nullptr;
   bool m_in_doc = false;
   bool m_presenter_set = false;
+  bool m_to_stdout = false;  // the output is the standard output: the summary goes to stderr
   int m_pages = 1;
   int m_page = 0;
   std::int64_t m_area = 0;

@@ -440,6 +440,11 @@ TEST(Prnprint, OutputPathsOfEveryKindKeepTheirNature) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("%PDF-", 0), 0u);
   EXPECT_NE(r.err.find("printed 'in.bmp' to '-'"), std::string::npos) << r.err;
+  // The same through /dev/stdout: the summary must not end up in the document.
+  r = run_prnprint(dir.path(), {"image", "in.bmp", "-o", "/dev/stdout"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(r.out.size() - 6), "%%EOF\n");
+  EXPECT_NE(r.err.find("printed 'in.bmp' to '/dev/stdout'"), std::string::npos) << r.err;
   r = run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "PNG", "--page", "50x40", "-o", "-"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.substr(1, 3), "PNG");
