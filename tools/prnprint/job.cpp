@@ -216,7 +216,10 @@ int Job::finish(const std::string& input) {
   const std::string count = std::to_string(m_pages) + (m_pages == 1 ? " page" : " pages");
   const auto& files = m_printer->log().files;
   std::string where;
-  if (files.empty()) {
+  if (printer().kind == print::OutputKind::Cups) {
+    where = "the " + printer().name + " printer (" + count + ", job " +
+            std::to_string(m_printer->log().job_id) + ")";
+  } else if (files.empty()) {
     where = "the " + printer().name + " printer (" + count + ", kept in memory)";
   } else {
     where = (files.size() == 1 ? shown(files[0]) : shown(files[0]) + " ... " + shown(files.back())) + " (" +

@@ -50,10 +50,12 @@ int choose_output(const JobOptions& o, const std::string& input, OutputChoice& c
   }
 
   const print::OutputKind kind = choice.printer.kind;
-  if (kind == print::OutputKind::Memory) {
+  if (kind == print::OutputKind::Memory || kind == print::OutputKind::Cups) {
     if (!o.output.empty()) {
-      message = "the " + choice.printer.name + " printer keeps its pages in memory and writes nothing; -o " +
-                shown(o.output) + " would never be written";
+      message = "the " + choice.printer.name + " printer " +
+                (kind == print::OutputKind::Cups ? "sends its jobs to the CUPS server"
+                                                 : "keeps its pages in memory") +
+                " and writes no file; -o " + shown(o.output) + " would never be written";
       return kExitUsage;
     }
     choice.output.clear();

@@ -263,7 +263,7 @@ TEST(Prnprint, OutputKindFollowsTheExtensionUnlessThePrinterIsNamed) {
        "PNG",
        "warning: the PNG printer writes PNG pages"},
       {{"-o", "keep.png", "--printer", "PDF", "--strict"}, 2, {}, "", "(--strict)"},
-      {{"-o", "f.pdf", "--printer", "Memory"}, 2, {}, "", "writes nothing"},
+      {{"-o", "f.pdf", "--printer", "Memory"}, 2, {}, "", "keeps its pages in memory and writes no file"},
       {{"--printer", "Memory"}, 0, {}, "", ""},
   };
   for (const auto& c : cases) {
