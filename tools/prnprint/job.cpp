@@ -40,7 +40,7 @@ Job::~Job() {
     if (m_in_doc) AbortDoc(m_dc);
     DeleteDC(m_dc);
   }
-  if (m_presenter_set) user::set_message_box_presenter({});
+  if (m_previous_presenter) user::set_message_box_presenter(std::move(*m_previous_presenter));
   Progress::clear();
 }
 
@@ -90,7 +90,7 @@ int Job::start(const std::string& doc_name) {
   if (m_dc == nullptr) return fail(kExitPrint, "the printer could not make a device context");
 
   // The engine's message boxes are gathered, to be shown once each when the job ends.
-  user::set_message_box_presenter([this](const user::MessageBoxRecord& box) {
+  m_previous_presenter = user::set_message_box_presenter([this](const user::MessageBoxRecord& box) {
     const std::string text = box.caption.empty() ? box.text : box.caption + ": " + box.text;
     for (auto& [seen, count] : m_engine_messages) {
       if (seen == text) {
@@ -101,7 +101,6 @@ int Job::start(const std::string& doc_name) {
     m_engine_messages.emplace_back(text, 1);
     return IDOK;
   });
-  m_presenter_set = true;
 
   const std::u16string doc16 = kernel::to_utf16(doc_name);
   DOCINFOW di{};

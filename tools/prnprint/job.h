@@ -12,6 +12,7 @@
 
 #include "platform/gdi/wingdi.h"
 #include "platform/print/printers.h"
+#include "platform/user/message_box.h"
 #include "tools/prnprint/options.h"
 #include "tools/prnprint/output_choice.h"
 
@@ -70,7 +71,7 @@ class Job {
   std::optional<print::Printer> m_printer;
   HDC m_dc = nullptr;
   bool m_in_doc = false;
-  bool m_presenter_set = false;
+  std::optional<user::MessageBoxPresenter> m_previous_presenter;  // given back when the job goes
   bool m_to_stdout = false;  // the output is the standard output: the summary goes to stderr
   int m_pages = 1;
   int m_page = 0;

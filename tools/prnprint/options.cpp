@@ -56,7 +56,10 @@ bool parse_list(const std::string& s, std::size_t n, const std::string& seps, st
 /// Help lines read "-o, --output PATH" as man pages and GNU tools write them (CLI11 writes "-o,--output").
 class Formatter : public CLI::Formatter {
  public:
-  Formatter() { column_width(28); }
+  Formatter() {
+    column_width(28);
+    label("SUBCOMMAND", "COMMAND");
+  }
   std::string make_option_name(const CLI::Option* opt, bool positional) const override {
     if (positional) return CLI::Formatter::make_option_name(opt, positional);
     std::string names;
@@ -377,6 +380,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& given) {
   add_image_command(app, values, result.options);
   add_form_command(app, values, result.options);
   for (CLI::App* sub : app.get_subcommands({})) {
+    sub->group("Commands");
     sub->allow_extras();
     sub->set_help_flag("-h,--help", "show this help and exit");
   }
