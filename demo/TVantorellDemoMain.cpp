@@ -1,15 +1,18 @@
 // The main window's start-up, show handling, links and the progress callback of both print commands.
 #include "demo/TVantorellDemoMain.h"
 
+#include <cctype>
+#include <filesystem>
 #include <string>
 
 #include "platform/host/shellapi.h"
+#include "platform/kernel/unicode.h"
 #include "platform/vcl/printers.h"
 #include "platform/vcl/sysutils.h"
 #include "printing/PrnUtils.h"
 
-#ifndef TVANTORELL_WEB_BASE
-#define TVANTORELL_WEB_BASE "https://www.example.com"
+#ifndef TVANTORELL_WEB_SITE
+#define TVANTORELL_WEB_SITE ""
 #endif
 
 #define TVANTORELL_STR2(x) #x
@@ -27,8 +30,31 @@
 
 TForm1* Form1 = nullptr;
 
-// The site is chosen when building (TVANTORELL_WEB_BASE); the program reads no settings at run time.
-const String WebBase = u"" TVANTORELL_WEB_BASE;
+namespace {
+// The site is chosen when building (TVANTORELL_WEB_SITE); without one the links open the local copy
+// that the build writes beside the program, so they work without a network. The program reads no
+// settings at run time.
+String web_base() {
+  const std::string configured = TVANTORELL_WEB_SITE;
+  if (!configured.empty()) return kernel::to_utf16(configured);
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const std::filesystem::path dir = ec ? std::filesystem::current_path(ec) : program.parent_path();
+  // A path is an address only with its unusual bytes (blanks, '%', '#', '?', non-ASCII) escaped.
+  std::string address = "file://";
+  for (unsigned char c : (dir / "TVantorellDemo-site").string()) {
+    if (std::isalnum(c) != 0 || std::string_view("/-._~").find(static_cast<char>(c)) != std::string_view::npos) {
+      address.push_back(static_cast<char>(c));
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      address += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+  }
+  return kernel::to_utf16(address);
+}
+}  // namespace
+
+const String WebBase = web_base();
 
 String DemoCaption() {
   // "x86" names the platform the product is released for, a 32-bit Windows program; it is part of the

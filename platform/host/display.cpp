@@ -1,6 +1,9 @@
 // Installing and removing a display host's hooks.
 #include "platform/host/display.h"
 
+#include <cstdlib>
+#include <string_view>
+
 namespace host {
 
 namespace {
@@ -20,5 +23,18 @@ DisplayHooks install_display(DisplayHooks hooks) {
 }
 
 bool headless() { return !surface_installed(); }
+
+HostKind wanted_host() {
+  const auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+  };
+  if (const char* forced = std::getenv("PRN_HOST"); forced != nullptr) {
+    const std::string_view f(forced);
+    if (f == "headless") return HostKind::headless;
+    if (f == "display") return HostKind::display;
+  }
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") ? HostKind::display : HostKind::headless;
+}
 
 }  // namespace host

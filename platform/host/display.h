@@ -21,4 +21,10 @@ DisplayHooks install_display(DisplayHooks hooks);
 /// True while no window surface is installed.
 bool headless();
 
+enum class HostKind { headless, display };
+
+/// The host the environment asks for: PRN_HOST=headless or PRN_HOST=display forces one; otherwise a
+/// display when DISPLAY or WAYLAND_DISPLAY is set, else headless.
+HostKind wanted_host();
+
 }  // namespace host

@@ -43,6 +43,12 @@ constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+constexpr UINT WM_RBUTTONDOWN = 0x0204;
+constexpr UINT WM_RBUTTONUP = 0x0205;
+constexpr UINT WM_MBUTTONDOWN = 0x0207;
+constexpr UINT WM_MBUTTONUP = 0x0208;
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_PRINT = 0x0317;
 constexpr UINT WM_PRINTCLIENT = 0x0318;
 constexpr UINT WM_USER = 0x0400;
@@ -66,6 +72,14 @@ constexpr WORD BN_CLICKED = 0;
 
 // WM_SIZE kinds.
 constexpr WPARAM SIZE_RESTORED = 0;
+
+// Mouse key states in WPARAM of the mouse messages; the wheel's step.
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_SHIFT = 0x0004;
+constexpr WPARAM MK_CONTROL = 0x0008;
+constexpr WPARAM MK_MBUTTON = 0x0010;
+constexpr int WHEEL_DELTA = 120;
 
 // ---------------------------------------------------------------------------------------------
 // Window styles.
@@ -111,6 +125,10 @@ constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
 // Window procedures and classes.
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+
+/// Class style: the class's windows get WM_LBUTTONDBLCLK for a second click in quick succession (others
+/// get a second WM_LBUTTONDOWN).
+constexpr UINT CS_DBLCLKS = 0x0008;
 
 struct WNDCLASSW {
   UINT style;
@@ -331,6 +349,23 @@ BOOL UpdateWindow(HWND hWnd);
 HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint);
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
 
+// Cursors: the shape a window sets while the mouse moves over it (WM_MOUSEMOVE).
+#define IDC_ARROW (reinterpret_cast<LPCWSTR>(32512))
+#define IDC_IBEAM (reinterpret_cast<LPCWSTR>(32513))
+#define IDC_WAIT (reinterpret_cast<LPCWSTR>(32514))
+#define IDC_CROSS (reinterpret_cast<LPCWSTR>(32515))
+#define IDC_HAND (reinterpret_cast<LPCWSTR>(32649))
+/// One of the system's cursors (only those above; nullptr for any other name).
+HCURSOR LoadCursorW(HINSTANCE hInstance, LPCWSTR lpCursorName);
+/// Makes the cursor the one shown; returns the previous one.
+HCURSOR SetCursor(HCURSOR hCursor);
+HCURSOR GetCursor();
+
+// Mouse capture: while a window holds it, the mouse messages go to it wherever the mouse is.
+HWND SetCapture(HWND hWnd);
+HWND GetCapture();
+BOOL ReleaseCapture();
+
 // Focus and activation (no input devices headless: these only keep the state).
 HWND SetFocus(HWND hWnd);
 HWND GetFocus();
@@ -398,6 +433,9 @@ constexpr UINT VK_OEM_5 = 0xDC;
 constexpr UINT VK_OEM_6 = 0xDD;
 constexpr UINT VK_OEM_7 = 0xDE;
 
+/// The state of a key as of the last keyboard message taken from the queue: bit 15 set while it is down.
+SHORT GetKeyState(int nVirtKey);
+
 constexpr UINT MAPVK_VK_TO_VSC = 0;
 constexpr UINT MAPVK_VSC_TO_VK = 1;
 constexpr UINT MAPVK_VK_TO_CHAR = 2;
@@ -425,6 +463,11 @@ class WindowSurface {
   /// Blocks until the surface has posted something (input, a close request); false when nothing can
   /// come, as headless.
   virtual bool wait_for_messages() { return false; }
+  /// Posts what has arrived from outside (input, window-manager requests) without waiting, and shows what
+  /// was painted since the last call. PeekMessageW calls it before it looks at the queue.
+  virtual void poll_messages() {}
+  /// The cursor shown over the windows changed (SetCursor).
+  virtual void cursor_changed(HCURSOR) {}
 };
 
 /// Installs a surface (nullptr: back to headless); returns the previous one. The caller keeps ownership.

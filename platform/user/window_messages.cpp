@@ -1,5 +1,7 @@
 // The message queue and message delivery: posting, peeking with filters, dispatching and sending.
 #include <algorithm>
+#include <cstdint>
+#include <array>
 #include <deque>
 
 #include "platform/kernel/unicode.h"
@@ -16,6 +18,9 @@ struct Queue {
   DWORD clock = 0;
   HWND focus = nullptr;
   HWND active = nullptr;
+  HWND capture = nullptr;
+  HCURSOR cursor = nullptr;
+  std::array<bool, 256> keys_down{};
 };
 
 Queue& queue() {
@@ -77,13 +82,19 @@ void PostQuitMessage(int nExitCode) {
 
 BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
   if (lpMsg == nullptr) return FALSE;
+  user::window_surface().poll_messages();
   auto& q = user::queue();
   auto it = std::find_if(q.messages.begin(), q.messages.end(), [&](const MSG& m) {
     return user::window_passes(m.hwnd, hWnd) && user::number_passes(m.message, wMsgFilterMin, wMsgFilterMax);
   });
   if (it != q.messages.end()) {
     *lpMsg = *it;
-    if ((wRemoveMsg & PM_REMOVE) != 0) q.messages.erase(it);
+    if ((wRemoveMsg & PM_REMOVE) != 0) {
+      q.messages.erase(it);
+      // The key state follows the keyboard messages as the program takes them.
+      if ((lpMsg->message == WM_KEYDOWN || lpMsg->message == WM_KEYUP) && lpMsg->wParam < 256)
+        q.keys_down[lpMsg->wParam] = lpMsg->message == WM_KEYDOWN;
+    }
     return TRUE;
   }
   if (q.quit_posted && (hWnd == nullptr || hWnd == reinterpret_cast<HWND>(-1)) &&
@@ -250,3 +261,47 @@ HWND GetActiveWindow() {
 }
 
 BOOL SetForegroundWindow(HWND hWnd) { return SetActiveWindow(hWnd), IsWindow(hWnd); }
+
+HWND SetCapture(HWND hWnd) {
+  auto& q = user::queue();
+  const HWND old = GetCapture();
+  q.capture = IsWindow(hWnd) ? hWnd : nullptr;
+  return old;
+}
+
+HWND GetCapture() {
+  auto& q = user::queue();
+  if (q.capture != nullptr && !IsWindow(q.capture)) q.capture = nullptr;
+  return q.capture;
+}
+
+BOOL ReleaseCapture() {
+  user::queue().capture = nullptr;
+  return TRUE;
+}
+
+HCURSOR LoadCursorW(HINSTANCE, LPCWSTR lpCursorName) {
+  // The system cursors are known by their numbers; the number is the handle.
+  const auto id = reinterpret_cast<std::uintptr_t>(lpCursorName);
+  for (LPCWSTR known : {IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_HAND}) {
+    if (reinterpret_cast<std::uintptr_t>(known) == id) return reinterpret_cast<HCURSOR>(id);
+  }
+  return nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR hCursor) {
+  auto& q = user::queue();
+  const HCURSOR old = q.cursor;
+  if (hCursor != old) {
+    q.cursor = hCursor;
+    user::window_surface().cursor_changed(hCursor);
+  }
+  return old;
+}
+
+HCURSOR GetCursor() { return user::queue().cursor; }
+
+SHORT GetKeyState(int nVirtKey) {
+  if (nVirtKey < 0 || nVirtKey >= 256) return 0;
+  return user::queue().keys_down[static_cast<std::size_t>(nVirtKey)] ? static_cast<SHORT>(0x8000) : SHORT{0};
+}

@@ -218,7 +218,9 @@ struct WinAccess : TWinControl {
   using TWinControl::WMEraseBkgnd;
   using TWinControl::WMGetFont;
   using TWinControl::WMKeyDown;
+  using TWinControl::WMFocus;
   using TWinControl::WMMouse;
+  using TWinControl::WMMouseMove;
   using TWinControl::WMNCDestroy;
   using TWinControl::WMNCPaint;
   using TWinControl::WMPaint;
@@ -236,6 +238,9 @@ const TMessageEntry kWinControlMessages[] = {
     MessageHandler<&WinAccess::WMMouse>(WM_LBUTTONDOWN),
     MessageHandler<&WinAccess::WMMouse>(WM_LBUTTONUP),
     MessageHandler<&WinAccess::WMKeyDown>(WM_KEYDOWN),
+    MessageHandler<&WinAccess::WMMouseMove>(WM_MOUSEMOVE),
+    MessageHandler<&WinAccess::WMFocus>(WM_SETFOCUS),
+    MessageHandler<&WinAccess::WMFocus>(WM_KILLFOCUS),
     MessageHandler<&WinAccess::WMNCDestroy>(WM_NCDESTROY),
     MessageHandler<&WinAccess::WMGetFont>(WM_GETFONT),
     MessageHandler<&WinAccess::WMSetText>(WM_SETTEXT),
@@ -610,6 +615,9 @@ void TWinControl::WMPrint(TMessage& Message) {
 
 void TWinControl::WMMouse(TMessage& Message) {
   const TPoint p = mouse_point(Message.LParam);
+  // A click on a control that takes the focus gives it the focus first.
+  if (Message.Msg == WM_LBUTTONDOWN && m_tab_stop && Enabled() && m_handle != nullptr && GetFocus() != m_handle)
+    ::SetFocus(m_handle);
   if (TControl* c = ControlAtPos(p); c != nullptr && c->Enabled()) {
     const auto x = static_cast<WORD>(p.X - c->Left());
     const auto y = static_cast<WORD>(p.Y - c->Top());
@@ -623,7 +631,45 @@ void TWinControl::WMMouse(TMessage& Message) {
   }
 }
 
+namespace {
+LPCWSTR cursor_name(TCursor cursor) {
+  switch (cursor) {
+    case crHandPoint:
+      return IDC_HAND;
+    case crIBeam:
+      return IDC_IBEAM;
+    case crHourGlass:
+      return IDC_WAIT;
+    case crCross:
+      return IDC_CROSS;
+    default:
+      return IDC_ARROW;
+  }
+}
+}  // namespace
+
+// The mouse over a control shows the control's cursor; a non-windowed child has its own.
+void TWinControl::WMMouseMove(TMessage& Message) {
+  const TControl* c = ControlAtPos(mouse_point(Message.LParam));
+  if (c == nullptr) c = this;
+  ::SetCursor(LoadCursorW(nullptr, cursor_name(c->Cursor())));
+  DefaultHandler(Message);
+}
+
+// A control that takes the focus shows it (a focus rectangle), so it paints again when it changes.
+void TWinControl::WMFocus(TMessage& Message) {
+  if (m_tab_stop) Invalidate();
+  DefaultHandler(Message);
+}
+
 void TWinControl::WMKeyDown(TMessage& Message) {
+  if (Message.WParam == VK_TAB) {
+    if (TCustomForm* form = GetParentForm()) {
+      form->SelectNext((GetKeyState(VK_SHIFT) & 0x8000) == 0);
+      Message.Result = 0;
+      return;
+    }
+  }
   if (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) {
     if (TCustomForm* form = GetParentForm();
         form != nullptr && form->DialogKey(static_cast<UINT>(Message.WParam))) {

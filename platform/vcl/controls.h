@@ -249,6 +249,8 @@ class TWinControl : public TControl {
   void WMNCPaint(TMessage& Message);
   void WMMouse(TMessage& Message);
   void WMKeyDown(TMessage& Message);
+  void WMMouseMove(TMessage& Message);
+  void WMFocus(TMessage& Message);
   void WMNCDestroy(TMessage& Message);
   void WMGetFont(TMessage& Message);
   void WMSetText(TMessage& Message);

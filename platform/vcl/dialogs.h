@@ -9,9 +9,15 @@
 /// active form.
 void ShowMessage(const String& Msg);
 
-/// The print dialog. Headless, Execute asks the responder that a test has set; without one it confirms
-/// with the printer that is selected. Copies, FromPage and ToPage are kept for the caller; when the
-/// user confirms, the printer object takes Copies.
+/// A message box as a modal form of the library: the icon of Type, the text, the caption and the
+/// buttons of Type (OK, OK and Cancel, Yes and No); every other form is disabled until a button is
+/// chosen. Returns IDOK, IDCANCEL, IDYES or IDNO. A display host shows MessageBoxW this way.
+int MessageBoxForm(HWND Owner, const String& Text, const String& Caption, UINT Type);
+
+/// The print dialog. Execute asks the responder that a test has set; without one, on a display it shows
+/// a modal dialog listing every printer with its output, sheet and resolution, and the number of copies
+/// (OK selects the printer), and headless it confirms with the printer that is selected. When the user
+/// confirms, the printer object takes Copies.
 class TPrintDialog : public TComponent {
   VCL_DECLARE_CLASS(TPrintDialog)
  public:
@@ -26,5 +32,6 @@ class TPrintDialog : public TComponent {
   static TResponder SetResponder(TResponder Responder);
 
  private:
+  bool ExecuteOnScreen();
   int m_copies = 1;
 };

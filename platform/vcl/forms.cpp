@@ -347,8 +347,76 @@ void TCustomForm::SetVisible(bool Value) {
 }
 
 void TCustomForm::Close() {
+  if (m_modal) {
+    m_modal_result = mrCancel;
+    return;
+  }
   if (Application->MainForm() == this) Application->Terminate();
   Hide();
+}
+
+TModalResult TCustomForm::ShowModal() {
+  if (m_modal || Visible()) throw EInvalidOperation(u"Cannot make a visible window modal");
+  // The forms that were enabled stay disabled while the modal form runs, as the platform's owner is.
+  std::vector<HWND> disabled;
+  for (TCustomForm* f : Screen->m_forms) {
+    if (f == this || !f->HandleAllocated() || !f->Visible()) continue;
+    if (EnableWindow(f->Handle(), FALSE) == FALSE) disabled.push_back(f->Handle());
+  }
+  m_modal = true;
+  m_modal_result = mrNone;
+  struct Restore {
+    TCustomForm* form;
+    std::vector<HWND>& windows;
+    ~Restore() {
+      form->m_modal = false;
+      for (HWND h : windows) {
+        if (IsWindow(h)) EnableWindow(h, TRUE);
+      }
+      if (!windows.empty() && IsWindow(windows.front())) SetActiveWindow(windows.front());
+    }
+  } restore{this, disabled};
+  Show();
+  SelectNext(true);
+  while (m_modal_result == mrNone) {
+    if (Application->HandleMessage()) continue;
+    if (!WaitMessage()) {
+      m_modal_result = mrCancel;
+      break;
+    }
+  }
+  Hide();
+  return m_modal_result;
+}
+
+void TCustomForm::SelectNext(bool Forward) {
+  std::vector<TWinControl*> order;
+  std::function<void(TWinControl*)> collect = [&](TWinControl* parent) {
+    std::vector<TWinControl*> kids;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+      if (auto* w = dynamic_cast<TWinControl*>(parent->Controls(i))) kids.push_back(w);
+    }
+    std::stable_sort(kids.begin(), kids.end(),
+                     [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (TWinControl* w : kids) {
+      if (!w->Visible() || !w->Enabled()) continue;
+      if (w->TabStop() && w->ControlCount() == 0) order.push_back(w);
+      collect(w);
+    }
+  };
+  collect(this);
+  if (order.empty()) return;
+  const HWND focus = GetFocus();
+  auto it = std::find_if(order.begin(), order.end(),
+                         [focus](TWinControl* w) { return w->HandleAllocated() && w->Handle() == focus; });
+  std::size_t next = 0;
+  if (it != order.end()) {
+    const std::size_t at = static_cast<std::size_t>(it - order.begin());
+    next = Forward ? (at + 1) % order.size() : (at + order.size() - 1) % order.size();
+  } else if (!Forward) {
+    next = order.size() - 1;
+  }
+  order[next]->SetFocus();
 }
 
 bool TCustomForm::DialogKey(UINT Key) {

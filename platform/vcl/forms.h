@@ -103,6 +103,14 @@ class TScrollBox : public TScrollingWinControl {
   TBorderStyle m_border_style = bsSingle;
 };
 
+/// The result of a modal form: which button closed it.
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+
 /// A top-level window. A form class with a form description reads it when created through New or
 /// TApplication::CreateForm (in AfterConstruction): the description's components are created, owned by
 /// the form, parented as nested, their properties set and the form's published fields filled; then
@@ -132,7 +140,18 @@ class TCustomForm : public TScrollingWinControl {
   void SetKeyPreview(bool Value) { m_key_preview = Value; }
 
   void SetVisible(bool Value) override;
+  /// Closes the form: a modal form ends with mrCancel, the main form ends the application, any other is
+  /// hidden.
   void Close();
+  /// Shows the form modally: the other forms are disabled and messages are pumped until ModalResult is
+  /// set (a button with a ModalResult, Close, the window manager's close); then the form is hidden, the
+  /// other forms are enabled again, and the result is returned. Headless, where no input can come, the
+  /// loop ends with mrCancel once the queue is empty.
+  TModalResult ShowModal();
+  TModalResult ModalResult() const { return m_modal_result; }
+  void SetModalResult(TModalResult Value) { m_modal_result = Value; }
+  /// Moves the focus to the next (or previous) windowed control that takes it, in tab order.
+  void SelectNext(bool Forward);
   /// Clicks the default button for Return or the cancel button for Escape; false when there is none.
   bool DialogKey(UINT Key);
 
@@ -170,6 +189,8 @@ class TCustomForm : public TScrollingWinControl {
   TPosition m_position = poDesigned;
   bool m_scaled = true;
   bool m_key_preview = false;
+  bool m_modal = false;
+  TModalResult m_modal_result = mrNone;
   std::unique_ptr<TCanvas> m_canvas;
   TNotifyEvent m_on_create;
   TNotifyEvent m_on_show;

@@ -2,12 +2,16 @@
 #include "platform/vcl/stdctrls.h"
 
 #include "platform/vcl/control_paint.h"
+#include "platform/vcl/forms.h"
 
 struct ButtonAccess : TButton {
   using TButton::BMClick;
   using TButton::CMDialogKey;
+  using TButton::WMKeyDown;
+  using TButton::WMKeyUp;
 };
 struct CheckBoxAccess : TCheckBox {
+  using TCheckBox::WMKeyUp;
   using TCheckBox::BMClick;
   using TCheckBox::BMGetCheck;
   using TCheckBox::BMSetCheck;
@@ -21,10 +25,13 @@ constexpr std::string_view kCheckStateNames[] = {"cbUnchecked", "cbChecked", "cb
 const TPropInfo kButtonProps[] = {
     BoolProp<&TButton::Default, &TButton::SetDefault>("Default"),
     BoolProp<&TButton::Cancel, &TButton::SetCancel>("Cancel"),
+    IntProp<&TButton::ModalResult, &TButton::SetModalResult>("ModalResult"),
 };
 const TMessageEntry kButtonMessages[] = {
     MessageHandler<&ButtonAccess::BMClick>(BM_CLICK),
     MessageHandler<&ButtonAccess::CMDialogKey>(CM_DIALOGKEY),
+    MessageHandler<&ButtonAccess::WMKeyDown>(WM_KEYDOWN),
+    MessageHandler<&ButtonAccess::WMKeyUp>(WM_KEYUP),
 };
 const TPropInfo kCheckBoxProps[] = {
     BoolProp<&TCheckBox::Checked, &TCheckBox::SetChecked>("Checked"),
@@ -34,6 +41,7 @@ const TMessageEntry kCheckBoxMessages[] = {
     MessageHandler<&CheckBoxAccess::BMGetCheck>(BM_GETCHECK),
     MessageHandler<&CheckBoxAccess::BMSetCheck>(BM_SETCHECK),
     MessageHandler<&CheckBoxAccess::BMClick>(BM_CLICK),
+    MessageHandler<&CheckBoxAccess::WMKeyUp>(WM_KEYUP),
 };
 const TPropInfo kLabelProps[] = {
     BoolProp<&TLabel::AutoSize, &TLabel::SetAutoSize>("AutoSize"),
@@ -90,6 +98,29 @@ void TButton::PaintWindow(HDC DC) {
 
 void TButton::BMClick(TMessage&) {
   if (Enabled()) Click();
+}
+
+void TButton::Click() {
+  if (m_modal_result != 0) {
+    if (TCustomForm* form = GetParentForm()) form->SetModalResult(m_modal_result);
+  }
+  TWinControl::Click();
+}
+
+void TButton::WMKeyDown(TMessage& Message) {
+  if (Message.WParam == VK_RETURN && Enabled()) {
+    Click();
+    return;
+  }
+  TWinControl::WMKeyDown(Message);
+}
+
+void TButton::WMKeyUp(TMessage& Message) {
+  if (Message.WParam == VK_SPACE && Enabled()) Click();
+}
+
+void TCheckBox::WMKeyUp(TMessage& Message) {
+  if (Message.WParam == VK_SPACE && Enabled()) Click();
 }
 
 void TButton::CMDialogKey(TMessage& Message) {

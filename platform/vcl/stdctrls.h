@@ -16,17 +16,25 @@ class TButton : public TWinControl {
   void SetDefault(bool Value);
   bool Cancel() const { return m_cancel; }
   void SetCancel(bool Value) { m_cancel = Value; }
+  /// Set on the form when the button is clicked, which ends a modal form.
+  int ModalResult() const { return m_modal_result; }
+  void SetModalResult(int Value) { m_modal_result = Value; }
+  void Click() override;
 
  protected:
   void CreateParams(TCreateParams& Params) override;
   void PaintWindow(HDC DC) override;
   void BMClick(TMessage& Message);
   void CMDialogKey(TMessage& Message);
+  /// Return on the focused button clicks it; Space clicks it when released.
+  void WMKeyDown(TMessage& Message);
+  void WMKeyUp(TMessage& Message);
   friend struct ButtonAccess;
 
  private:
   bool m_default = false;
   bool m_cancel = false;
+  int m_modal_result = 0;
 };
 
 /// A check box: a sunken white box with a check mark, and the caption to its right.
@@ -47,6 +55,8 @@ class TCheckBox : public TWinControl {
   void BMGetCheck(TMessage& Message);
   void BMSetCheck(TMessage& Message);
   void BMClick(TMessage& Message);
+  /// Space toggles the focused box when released.
+  void WMKeyUp(TMessage& Message);
   friend struct CheckBoxAccess;
 
  private:

@@ -1,0 +1,273 @@
+// The SDL display host on a private X server: a form on screen exactly as the library paints it,
+// mouse and keys reaching the right controls, a modal message box, and the abort dialog's own pump.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+
+#include "platform/host/sdl/sdl_host.h"
+#include "platform/vcl/dialogs.h"
+#include "printing/PrnUtils.h"
+#include "tests/platform/host/display_fixture.h"
+#include "tests/platform/vcl/paint_fixture.h"
+
+namespace {
+
+using host_test::run;
+
+host_test::XServer& server() {
+  static host_test::XServer s;
+  return s;
+}
+
+struct Clicks {
+  int count = 0;
+  void click(TObject*) { ++count; }
+};
+
+class DisplayHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!server().running()) GTEST_SKIP() << "no X server for the display tests: " << server().why_not();
+    const char* old = std::getenv("DISPLAY");
+    m_old_display = old != nullptr ? old : "";
+    m_had_display = old != nullptr;
+    setenv("DISPLAY", server().display().c_str(), 1);
+    std::string error;
+    m_host = host::SdlHost::open(error);
+    ASSERT_NE(m_host, nullptr) << error;
+  }
+  void TearDown() override {
+    m_form.reset();
+    m_host.reset();
+    user::testing::clear_message_queue();
+    if (m_had_display) {
+      setenv("DISPLAY", m_old_display.c_str(), 1);
+    } else {
+      unsetenv("DISPLAY");
+    }
+  }
+
+  // Pumps the message loop as a program's idle loop does until `done`, within a generous bound that
+  // only catches a hang.
+  static bool pump_until(const std::function<bool()>& done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+      Application->ProcessMessages();
+      usleep(5000);
+    }
+    return done();
+  }
+
+  vcl_test::TSampleForm* show_sample() {
+    m_form.reset(New<vcl_test::TSampleForm>(nullptr));
+    vcl_test::fill_sample_picture(m_form->Image1);
+    m_form->SetLeft(100);
+    m_form->SetTop(80);
+    m_form->Show();
+    EXPECT_TRUE(pump_until([&] { return window() != 0 && presented() == rendered(); }));
+    return m_form.get();
+  }
+
+  unsigned long window() const { return m_host->x11_window(m_form->Handle()); }
+
+  std::vector<std::uint32_t> presented() const {
+    int w = 0;
+    int h = 0;
+    return m_host->presented_frame(m_form->Handle(), w, h);
+  }
+
+  // The client area as the library renders it without any display.
+  std::vector<std::uint32_t> rendered() const {
+    RECT outer{};
+    GetWindowRect(m_form->Handle(), &outer);
+    POINT origin{0, 0};
+    ClientToScreen(m_form->Handle(), &origin);
+    const int w = m_form->ClientWidth();
+    const int h = m_form->ClientHeight();
+    vcl_test::Surface s(outer.right - outer.left, outer.bottom - outer.top, 32, RGB(1, 2, 3));
+    m_form->Perform(WM_PRINT, reinterpret_cast<WPARAM>(s.dc()), PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const COLORREF c = s.at(x + origin.x - outer.left, y + origin.y - outer.top);
+        out.push_back((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+      }
+    }
+    return out;
+  }
+
+  // The X server's copy of the window equals the library's rendering (the server may still be showing
+  // the window when asked first).
+  bool screen_shows_rendering() {
+    return pump_until([&] {
+      int w = 0;
+      int h = 0;
+      const auto shot = host_test::screenshot(window(), w, h);
+      return w == m_form->ClientWidth() && h == m_form->ClientHeight() && shot == rendered();
+    });
+  }
+
+  void click(int x, int y) {
+    ASSERT_EQ(run({"xdotool", "mousemove", "--sync", "--window", std::to_string(window()), std::to_string(x),
+                   std::to_string(y), "click", "1"}),
+              0);
+  }
+
+  void key(const std::string& name) {
+    ASSERT_EQ(run({"xdotool", "windowfocus", "--sync", std::to_string(window()), "key", name}), 0);
+  }
+
+  std::unique_ptr<host::SdlHost> m_host;
+  std::unique_ptr<vcl_test::TSampleForm> m_form;
+  std::string m_old_display;
+  bool m_had_display = false;
+};
+
+TEST_F(DisplayHost, ShowsTheClientAreaExactlyAsTheLibraryPaintsIt) {
+  vcl_test::TSampleForm* form = show_sample();
+  SDL_Window* w = m_host->display_window(form->Handle());
+  ASSERT_NE(w, nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(w), "Sample");
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(w, &width, &height);
+  EXPECT_EQ(width, form->ClientWidth());
+  EXPECT_EQ(height, form->ClientHeight());
+  // A single border: the user cannot resize it.
+  EXPECT_EQ(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE, 0u);
+  EXPECT_EQ(presented(), rendered());
+  EXPECT_TRUE(screen_shows_rendering());
+
+  // A change repaints through invalidation and reaches the screen.
+  form->Panel1->SetColor(clYellow);
+  EXPECT_TRUE(pump_until([&] { return presented() == rendered(); }));
+  EXPECT_TRUE(screen_shows_rendering());
+
+  // Hidden, the window leaves the display; shown again, it comes back painted.
+  form->Hide();
+  EXPECT_TRUE(pump_until([&] { return m_host->display_window(form->Handle()) == nullptr; }));
+  form->Show();
+  EXPECT_TRUE(pump_until([&] { return window() != 0 && presented() == rendered(); }));
+}
+
+TEST_F(DisplayHost, MouseClicksReachTheButtonAndTheCheckBoxUnderThePointer) {
+  vcl_test::TSampleForm* form = show_sample();
+  auto* button = static_cast<TButton*>(form->FindComponent(u"btnPrint"));
+  auto* box = static_cast<TCheckBox*>(form->FindComponent(u"CkBx"));
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(box, nullptr);
+  Clicks clicks;
+  button->SetOnClick(MakeEvent<&Clicks::click>(&clicks));
+  ASSERT_TRUE(box->Checked());
+
+  click(8 + 50, 66 + 12);  // btnPrint at 8,66, 100 x 25
+  EXPECT_TRUE(pump_until([&] { return clicks.count == 1; }));
+  EXPECT_TRUE(button->Focused());
+
+  click(8 + 6 + 8, 110 + 14 + 8);  // CkBx at 6,14 in GroupBox1 at 8,110
+  EXPECT_TRUE(pump_until([&] { return !box->Checked(); }));
+  EXPECT_EQ(clicks.count, 1);
+  // The unchecked box, now focused, is on the screen as the library paints it.
+  EXPECT_TRUE(pump_until([&] { return presented() == rendered(); }));
+  EXPECT_TRUE(screen_shows_rendering());
+
+  // A disabled control hears nothing.
+  button->SetEnabled(false);
+  click(8 + 50, 66 + 12);
+  for (int i = 0; i < 20; ++i) Application->ProcessMessages(), usleep(5000);
+  EXPECT_EQ(clicks.count, 1);
+}
+
+TEST_F(DisplayHost, KeysMoveTheFocusToggleTheBoxAndPressTheDefaultButton) {
+  vcl_test::TSampleForm* form = show_sample();
+  auto* button = static_cast<TButton*>(form->FindComponent(u"btnPrint"));
+  auto* box = static_cast<TCheckBox*>(form->FindComponent(u"CkBx"));
+  Clicks clicks;
+  button->SetOnClick(MakeEvent<&Clicks::click>(&clicks));
+  box->SetFocus();
+
+  key("space");
+  EXPECT_TRUE(pump_until([&] { return !box->Checked(); }));
+  // Return anywhere in the form presses the default button.
+  key("Return");
+  EXPECT_TRUE(pump_until([&] { return clicks.count == 1; }));
+  // Tab and Shift+Tab walk the tab order and come back.
+  const HWND start = GetFocus();
+  key("Tab");
+  EXPECT_TRUE(pump_until([&] { return GetFocus() != start; }));
+  key("shift+Tab");
+  EXPECT_TRUE(pump_until([&] { return GetFocus() == start; }));
+}
+
+// A message box opened by a click blocks the handler until its OK is pressed: a helper clicks the
+// button again while the box shows (the disabled form must not take it), leaves a mark, then presses OK.
+TEST_F(DisplayHost, AModalMessageBoxBlocksItsCallerUntilOk) {
+  vcl_test::TSampleForm* form = show_sample();
+  auto* button = static_cast<TButton*>(form->FindComponent(u"btnPrint"));
+  char dir_template[] = "/tmp/prn-box-XXXXXX";
+  ASSERT_NE(mkdtemp(dir_template), nullptr);
+  const std::string mark = std::string(dir_template) + "/ok-pressed";
+  struct Handler {
+    std::string mark;
+    int entered = 0;
+    bool returned = false;
+    bool mark_was_there = false;
+    void click(TObject*) {
+      ++entered;
+      ShowMessage(u"Hello from the box");
+      returned = true;
+      mark_was_there = std::ifstream(mark).good();
+    }
+  } handler{mark};
+  button->SetOnClick(MakeEvent<&Handler::click>(&handler));
+  Application->SetTitle(u"BoxCaption");
+  const pid_t helper = host_test::start(
+      {"sh", "-c",
+       "box=$(timeout 30 xdotool search --sync --onlyvisible --name '^BoxCaption$' | head -n 1) && "
+       "[ -n \"$box\" ] && xdotool mousemove --sync --window \"$2\" 58 78 click 1 && touch \"$1\" && "
+       "xdotool windowfocus --sync \"$box\" key Return",
+       "sh", mark, std::to_string(window())});
+  click(8 + 50, 66 + 12);
+  EXPECT_TRUE(pump_until([&] { return handler.returned; }));
+  EXPECT_EQ(host_test::finish(helper), 0);
+  EXPECT_TRUE(handler.mark_was_there) << "ShowMessage returned before OK was pressed";
+  EXPECT_EQ(handler.entered, 1) << "the form took a click while the box ran";
+  EXPECT_TRUE(IsWindowEnabled(form->Handle()));
+  Application->SetTitle(u"");
+  std::remove(mark.c_str());
+  rmdir(dir_template);
+}
+
+// While a job runs, the abort dialog's own pump takes only its messages: Cancel works although its
+// owner is disabled, and a click on the disabled owner is lost, as on the platform.
+TEST_F(DisplayHost, TheAbortDialogTakesCancelWhileItsOwnerIsDisabled) {
+  vcl_test::TSampleForm* form = show_sample();
+  auto* button = static_cast<TButton*>(form->FindComponent(u"btnPrint"));
+  Clicks clicks;
+  button->SetOnClick(MakeEvent<&Clicks::click>(&clicks));
+  EnableWindow(form->Handle(), FALSE);
+  TAbortDialog* dialog = PrnCreateAbortDialog(Application->Handle(), form);
+  ASSERT_NE(dialog, nullptr);
+  const unsigned long dialog_window = m_host->x11_window(dialog->Handle());
+  ASSERT_NE(dialog_window, 0u);
+
+  click(8 + 50, 66 + 12);
+  ASSERT_EQ(run({"xdotool", "mousemove", "--sync", "--window", std::to_string(dialog_window), "85", "44", "click",
+                 "1"}),
+            0);
+  bool aborted = false;
+  for (int i = 0; i < 2000 && !aborted; ++i) {
+    aborted = PrnAbortDialogAborted(dialog) != FALSE;
+    if (!aborted) usleep(5000);
+  }
+  EXPECT_TRUE(aborted);
+  PrnFreeAbortDialog(dialog);
+  EnableWindow(form->Handle(), TRUE);
+  for (int i = 0; i < 20; ++i) Application->ProcessMessages(), usleep(5000);
+  EXPECT_EQ(clicks.count, 0);
+}
+
+}  // namespace
