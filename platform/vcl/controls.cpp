@@ -219,6 +219,7 @@ struct WinAccess : TWinControl {
   using TWinControl::WMGetFont;
   using TWinControl::WMKeyDown;
   using TWinControl::WMFocus;
+  using TWinControl::WMWindowMoved;
   using TWinControl::WMMouse;
   using TWinControl::WMMouseMove;
   using TWinControl::WMNCDestroy;
@@ -241,6 +242,8 @@ const TMessageEntry kWinControlMessages[] = {
     MessageHandler<&WinAccess::WMMouseMove>(WM_MOUSEMOVE),
     MessageHandler<&WinAccess::WMFocus>(WM_SETFOCUS),
     MessageHandler<&WinAccess::WMFocus>(WM_KILLFOCUS),
+    MessageHandler<&WinAccess::WMWindowMoved>(WM_MOVE),
+    MessageHandler<&WinAccess::WMWindowMoved>(WM_SIZE),
     MessageHandler<&WinAccess::WMNCDestroy>(WM_NCDESTROY),
     MessageHandler<&WinAccess::WMGetFont>(WM_GETFONT),
     MessageHandler<&WinAccess::WMSetText>(WM_SETTEXT),
@@ -654,6 +657,26 @@ void TWinControl::WMMouseMove(TMessage& Message) {
   if (c == nullptr) c = this;
   ::SetCursor(LoadCursorW(nullptr, cursor_name(c->Cursor())));
   DefaultHandler(Message);
+}
+
+// A window moved or sized from outside (the user, through a display host) takes the control with it.
+void TWinControl::WMWindowMoved(TMessage& Message) {
+  DefaultHandler(Message);
+  if (m_handle == nullptr) return;
+  RECT r{};
+  GetWindowRect(m_handle, &r);
+  if (const HWND parent = GetParent(m_handle); parent != nullptr && IsChild(parent, m_handle)) {
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  }
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  if (r.left == m_left && r.top == m_top && width == m_width && height == m_height) return;
+  const bool resized = width != m_width || height != m_height;
+  m_left = r.left;
+  m_top = r.top;
+  m_width = width;
+  m_height = height;
+  if (resized) Invalidate();
 }
 
 // A control that takes the focus shows it (a focus rectangle), so it paints again when it changes.

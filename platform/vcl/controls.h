@@ -251,6 +251,7 @@ class TWinControl : public TControl {
   void WMKeyDown(TMessage& Message);
   void WMMouseMove(TMessage& Message);
   void WMFocus(TMessage& Message);
+  void WMWindowMoved(TMessage& Message);
   void WMNCDestroy(TMessage& Message);
   void WMGetFont(TMessage& Message);
   void WMSetText(TMessage& Message);

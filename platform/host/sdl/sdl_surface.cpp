@@ -279,6 +279,9 @@ void SdlSurface::sync() {
       continue;
     }
     Frame& f = it->second;
+    // The frame may have changed while the window stayed shown.
+    SDL_SetWindowResizable(f.window, (style & WS_THICKFRAME) != 0 ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowBordered(f.window, (style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
     const std::string title = title_of(root);
     if (title != f.title) {
       f.title = title;

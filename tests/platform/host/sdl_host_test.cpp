@@ -153,6 +153,25 @@ TEST_F(DisplayHost, ShowsTheClientAreaExactlyAsTheLibraryPaintsIt) {
   EXPECT_TRUE(pump_until([&] { return window() != 0 && presented() == rendered(); }));
 }
 
+// A sizeable form follows its display window: the new client size arrives as WM_SIZE and the form
+// repaints at that size.
+TEST_F(DisplayHost, ResizingTheDisplayWindowResizesAndRepaintsTheForm) {
+  vcl_test::TSampleForm* form = show_sample();
+  form->SetBorderStyle(bsSizeable);
+  form->Hide();
+  form->Show();
+  ASSERT_TRUE(pump_until([&] { return window() != 0 && presented() == rendered(); }));
+  EXPECT_NE(SDL_GetWindowFlags(m_host->display_window(form->Handle())) & SDL_WINDOW_RESIZABLE, 0u);
+  ASSERT_EQ(run({"xdotool", "windowsize", "--sync", std::to_string(window()), "300", "220"}), 0);
+  EXPECT_TRUE(pump_until([&] { return form->ClientWidth() == 300 && form->ClientHeight() == 220; }));
+  EXPECT_TRUE(pump_until([&] {
+    int w = 0;
+    int h = 0;
+    const auto frame = m_host->presented_frame(form->Handle(), w, h);
+    return w == 300 && h == 220 && frame == rendered();
+  }));
+}
+
 TEST_F(DisplayHost, MouseClicksReachTheButtonAndTheCheckBoxUnderThePointer) {
   vcl_test::TSampleForm* form = show_sample();
   auto* button = static_cast<TButton*>(form->FindComponent(u"btnPrint"));
@@ -173,6 +192,14 @@ TEST_F(DisplayHost, MouseClicksReachTheButtonAndTheCheckBoxUnderThePointer) {
   // The unchecked box, now focused, is on the screen as the library paints it.
   EXPECT_TRUE(pump_until([&] { return presented() == rendered(); }));
   EXPECT_TRUE(screen_shows_rendering());
+
+  // Over a label with its own cursor (as the demo's mail links have) the mouse shows it.
+  auto* link = static_cast<TLabel*>(form->FindComponent(u"lbLink"));
+  link->SetCursor(crHandPoint);
+  ASSERT_EQ(run({"xdotool", "mousemove", "--sync", "--window", std::to_string(window()), "118", "131"}), 0);
+  EXPECT_TRUE(pump_until([] { return GetCursor() == LoadCursorW(nullptr, IDC_HAND); }));
+  ASSERT_EQ(run({"xdotool", "mousemove", "--sync", "--window", std::to_string(window()), "200", "90"}), 0);
+  EXPECT_TRUE(pump_until([] { return GetCursor() == LoadCursorW(nullptr, IDC_ARROW); }));
 
   // A disabled control hears nothing.
   button->SetEnabled(false);
