@@ -6,6 +6,7 @@
 #include "platform/host/display.h"
 #include "platform/kernel/unicode.h"
 #include "platform/print/printers.h"
+#include "platform/vcl/control_paint.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/printers.h"
@@ -69,18 +70,6 @@ void draw_icon(TBitmap* bitmap, UINT type) {
   c->TextOut((32 - size.cx) / 2, (32 - size.cy) / 2, mark);
 }
 
-// The size the text takes in the dialog font, broken into lines no wider than `width`.
-TSize measure_text(TControl* font_of, const String& text, int width) {
-  TBitmap scratch;
-  scratch.SetSize(1, 1);
-  TCanvas* c = scratch.Canvas();
-  c->Font()->Assign(font_of->Font());
-  RECT r{0, 0, width, 0};
-  DrawTextW(c->Handle(), text.c_str(), static_cast<int>(text.size()), &r,
-            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  return TSize{r.right - r.left, r.bottom - r.top};
-}
-
 }  // namespace
 
 int MessageBoxForm(HWND Owner, const String& Text, const String& Caption, UINT Type) {
@@ -92,7 +81,7 @@ int MessageBoxForm(HWND Owner, const String& Text, const String& Caption, UINT T
   dialog_font(form.get());
   const bool has_icon = (Type & 0xF0) != 0;
   const int text_left = has_icon ? kMargin + 32 + kMargin : kMargin;
-  const TSize text = measure_text(form.get(), Text, 360);
+  const SIZE text = vcl::measure_text(*form->Font(), Text, DT_WORDBREAK, 360);
   const int body = std::max(text.cy, has_icon ? 32 : 0);
   if (has_icon) {
     auto* icon = New<TImage>(form.get());
