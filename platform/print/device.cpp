@@ -196,7 +196,12 @@ int Device::end_page() {
   if (kind == OutputKind::Png || keep) {
     Raster raster = page_raster();
     if (kind == OutputKind::Png) write_png_page(raster, static_cast<int>(m_job->log.pages.size()));
-    if (keep) m_job->pages.push_back(std::move(raster));
+    if (keep && m_state->info.preview_dpi > 0) {
+      const gdi::PrinterCaps& m = m_state->info.model;
+      m_job->pages.push_back(sample_down(raster, m.dpi_x, m.dpi_y, m_state->info.preview_dpi));
+    } else if (keep) {
+      m_job->pages.push_back(std::move(raster));
+    }
   }
   drop_page();
   return m_failure.empty() ? 1 : SP_ERROR;

@@ -210,4 +210,13 @@ std::optional<PrinterInfo> ad_hoc_printer(std::string_view base, int width, int 
   return info;
 }
 
+PrinterInfo preview_printer(const PrinterInfo& base, int dpi) {
+  PrinterInfo info = base;
+  info.kind = OutputKind::Memory;
+  info.preview_dpi = std::clamp(dpi, 1, std::max(1, std::min(base.model.dpi_x, base.model.dpi_y)));
+  info.note =
+      "A preview of " + base.name + " at " + std::to_string(info.preview_dpi) + " dpi, kept in memory.";
+  return info;
+}
+
 }  // namespace print

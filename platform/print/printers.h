@@ -45,6 +45,7 @@ struct PrinterInfo {
   std::string note;
   std::string media;        // CUPS printers: the PWG name of the sheet the model describes, sent with jobs
   bool is_default = false;  // the CUPS server's default destination
+  int preview_dpi = 0;      // a preview: each page is kept sampled down to this resolution (Memory only)
 };
 
 /// Every named printer, in listing order: our own (PDF, PNG, Memory, A4 and one per troublesome
@@ -79,6 +80,11 @@ std::string list_printers();
 /// `base` is unknown, a size or the dpi is not positive, or a page raster would exceed 1 GiB.
 std::optional<PrinterInfo> ad_hoc_printer(std::string_view base, int width, int height, int dpi);
 
+/// The preview of `base`: the same device model and driver, so a job draws exactly what `base` would
+/// get, but its pages are kept in memory (Printer::pages) sampled down to `dpi` (at least 1, at most
+/// the model's resolution) and nothing is written.
+PrinterInfo preview_printer(const PrinterInfo& base, int dpi);
+
 /// A finished page: the whole sheet at device resolution, 24 bits, top-down, rows packed without
 /// padding, 3 bytes per pixel in the order blue, green, red.
 struct Raster {
@@ -89,6 +95,11 @@ struct Raster {
   /// The pixel at sheet position (x, y) as a COLORREF; x and y must lie inside.
   COLORREF pixel(int x, int y) const;
 };
+
+/// `page` at `to_dpi` instead of `from_dpi_x` x `from_dpi_y`: floor(side * to / from) pixels a side
+/// (at least 1), each the rounded mean of the page pixels under it, the footprint of output pixel i
+/// being page pixels [i * side div out, (i + 1) * side div out).
+Raster sample_down(const Raster& page, int from_dpi_x, int from_dpi_y, int to_dpi);
 
 /// What became of one operation the GDI handed to the driver.
 enum class Outcome {

@@ -16,6 +16,7 @@
 #include "printing/PrnDib.h"
 #include "printing/PrnForm.h"
 #include "printing/PrnUtils.h"
+#include "tests/platform/print/print_test_util.h"
 
 namespace {
 
@@ -90,21 +91,6 @@ TPrnPageInfo memory_page_info() {
   return info;
 }
 
-// The bounds of every pixel that is not white, in sheet pixels.
-RECT ink_bounds(const print::Raster& page) {
-  RECT r{page.width, page.height, 0, 0};
-  for (int y = 0; y < page.height; ++y) {
-    for (int x = 0; x < page.width; ++x) {
-      if (page.pixel(x, y) == RGB(255, 255, 255)) continue;
-      r.left = std::min<LONG>(r.left, x);
-      r.top = std::min<LONG>(r.top, y);
-      r.right = std::max<LONG>(r.right, x + 1);
-      r.bottom = std::max<LONG>(r.bottom, y + 1);
-    }
-  }
-  return r;
-}
-
 class PrintTest : public DemoTest {
  protected:
   void SetUp() override {
@@ -137,7 +123,7 @@ TEST_F(PrintTest, ImageIsPrintedFittedAndCentred) {
   const TPrnPageInfo info = memory_page_info();
   const TDemoFit fit = DemoFitImage(640, 480, info.UsableWidth, info.UsableHeight, 1, 1);
   const RECT expected = on_sheet(info, fit);
-  const RECT ink = ink_bounds(device.pages()[0]);
+  const RECT ink = print::test::ink_bounds(device.pages()[0]);
   // The sample's frame makes the whole destination ink, and nothing lies outside it.
   EXPECT_EQ(ink.left, expected.left);
   EXPECT_EQ(ink.top, expected.top);
@@ -161,7 +147,7 @@ TEST_F(PrintTest, FormIsPrintedAsItPaintsItself) {
   const TPrnPageInfo info = memory_page_info();
   const TDemoFit fit = DemoFitForm(full.cx, full.cy, info.UsableWidth, info.UsableHeight, 1, 1);
   const RECT dest = on_sheet(info, fit);
-  const RECT ink = ink_bounds(page);
+  const RECT ink = print::test::ink_bounds(page);
   EXPECT_GE(ink.left, dest.left);
   EXPECT_GE(ink.top, dest.top);
   EXPECT_LE(ink.right, dest.right);
@@ -448,7 +434,7 @@ TEST_F(PrintTest, FormCommandFailuresAbortTheJobAndLeaveNoFile) {
   // Each case on the PDF printer writing into the test's directory: whatever fails, no document.
   struct Case {
     std::string name;
-    std::function<void()> arm;    // before the click
+    std::function<void()> arm;     // before the click
     std::function<void()> in_job;  // once the job has started
     std::string message;
   };

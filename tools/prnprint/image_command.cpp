@@ -1,4 +1,4 @@
-// `prnprint image`: prints a BMP file with the image printer.
+// `prnprint image`: prints an image file with the image printer, placed, as a poster, or previewed.
 #include "tools/prnprint/image_command.h"
 
 #include <fcntl.h>
@@ -13,29 +13,24 @@
 #include <vector>
 
 #include "platform/kernel/unicode.h"
+#include "platform/print/atomic_file.h"
+#include "platform/print/contact_sheet.h"
+#include "platform/print/png_writer.h"
 #include "printing/PrnDib.h"
 #include "printing/PrnUtils.h"
 #include "tools/prnprint/bmp_diagnosis.h"
 #include "tools/prnprint/console.h"
 #include "tools/prnprint/exit_codes.h"
+#include "tools/prnprint/image_source.h"
 #include "tools/prnprint/job.h"
-#include "tools/prnprint/layout.h"
+#include "tools/prnprint/placement.h"
+#include "tools/prnprint/poster.h"
 #include "tools/prnprint/progress.h"
 #include "tools/prnprint/signals.h"
 
 namespace prnprint {
 
 namespace {
-
-/// The two blocks of the loaded image, released on every way out.
-struct DibBlocks {
-  void* header = nullptr;
-  void* bits = nullptr;
-  ~DibBlocks() {
-    PrnGlobalFree(header);
-    PrnGlobalFree(bits);
-  }
-};
 
 /// The input, opened once: the checks, the reader and the comparison with the output all see this one
 /// file, whatever happens to its name meanwhile.
@@ -78,6 +73,71 @@ bool fits32(std::int64_t v) {
   return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
 }
 
+/// Device pixels of `um` micrometres at `dpi`.
+std::int64_t um_to_pixels(std::int64_t um, std::int64_t dpi) { return um * dpi / 25400; }
+
+/// The poster grid from the page metrics and --pages, --overlap and --poster-size; the area the
+/// image is placed in. Returns an empty message, or the usage error.
+std::string plan_grid(const ImageOptions& o, const TPrnPageInfo& page, int dpi_x, int dpi_y, PosterGrid& grid,
+                      AreaShape& area) {
+  grid.page_w = page.UsableWidth;
+  grid.page_h = page.UsableHeight;
+  grid.overlap_x = um_to_pixels(o.overlap_um, dpi_x);
+  grid.overlap_y = um_to_pixels(o.overlap_um, dpi_y);
+  if (grid.overlap_x >= grid.page_w || grid.overlap_y >= grid.page_h) {
+    return "option --overlap expects less than a page's usable width and height";
+  }
+  if (o.marks && (grid.overlap_x < 2 || grid.overlap_y < 2)) {
+    return "option --marks needs an --overlap of at least two device pixels";
+  }
+  grid.across = o.pages_across;
+  grid.down = o.pages_down;
+  area = AreaShape{0, 0, dpi_x, dpi_y};
+  if (o.poster_um) {
+    const std::int64_t w = std::max<std::int64_t>(1, um_to_pixels(o.poster_um->first, dpi_x));
+    const std::int64_t h = std::max<std::int64_t>(1, um_to_pixels(o.poster_um->second, dpi_y));
+    grid.across = pages_for(w, grid.page_w, grid.overlap_x, 100);
+    grid.down = pages_for(h, grid.page_h, grid.overlap_y, 100);
+    if (grid.across == 0 || grid.down == 0)
+      return "option --poster-size expects at most 100 pages across and down";
+    area.width = w;
+    area.height = h;
+    return {};
+  }
+  area.width = grid.width();
+  area.height = grid.height();
+  return {};
+}
+
+/// The page metrics of the job's printer, read from a DC of its own before the job starts.
+bool page_metrics(const print::PrinterInfo& info, TPrnPageInfo& page, int& dpi_x, int& dpi_y) {
+  print::Printer printer(info);
+  HDC dc = printer.create_dc();
+  if (dc == nullptr) return false;
+  const bool ok = PrnGetPageInfo(dc, &page) && page.UsableWidth >= 1 && page.UsableHeight >= 1;
+  dpi_x = GetDeviceCaps(dc, LOGPIXELSX);
+  dpi_y = GetDeviceCaps(dc, LOGPIXELSY);
+  DeleteDC(dc);
+  return ok;
+}
+
+/// The part of the image that --src names, after the image was turned a quarter anticlockwise.
+Box turned_box(const Box& b, std::int64_t image_width) {
+  return Box{b.y, image_width - (b.x + b.w), b.h, b.w};
+}
+
+/// Writes the preview printer's pages as one contact sheet.
+std::string write_contact_sheet(const Job& job, int columns, const std::string& path) {
+  const print::Raster sheet = print::contact_sheet(job.kept_pages(), job.printer().model, columns);
+  std::vector<std::uint8_t> png;
+  std::string error = print::encode_png(sheet, png);
+  print::AtomicFile file;
+  if (error.empty()) error = file.open(path);
+  if (!error.empty()) return error;
+  file.write_bytes(std::span<const char>(reinterpret_cast<const char*>(png.data()), png.size()));
+  return file.commit();
+}
+
 /// The engine's result in words, and whose fault it is.
 int engine_failure(Job& job, std::int32_t result, const std::string& input) {
   switch (result) {
@@ -116,28 +176,35 @@ int run_image(const Options& options) {
 
   InputFile in;
   if (const int status = open_input(o.input, in); status != kExitPrinted) return status;
-  const int pages = o.pages_across * o.pages_down;
+  // With --poster-size the count follows from the page metrics; until then it counts as several pages.
+  const int pages = o.poster_um ? 2 : o.pages_across * o.pages_down;
   Job job(jo, "image");
   if (const int status = job.prepare(o.input, in.st, pages); status != kExitPrinted) return status;
 
-  // The image.
+  // The image: a BMP the engines' reader takes as stored, any other through the decoders.
   Progress::phase("reading " + shown(o.input) + " (" + megabytes(in.st.st_size) + ")");
   pause_for_test("reading");
-  DibBlocks dib;
-  std::int32_t width = 0, height = 0;
-  const bool read =
-      PrnLoadDibFromFile(kernel::to_utf16(in.reader_path(o.input)), dib.header, dib.bits, width, height);
+  ImageSource image;
+  std::string unreadable;
+  const bool read = image.load(in.reader_path(o.input), unreadable);
   Progress::update(in.st.st_size, in.st.st_size);
   if (stop_signal() != 0) return job.failed(kExitInput, "");
-  if (!read) return fail(kExitInput, shown(o.input) + " " + refusal_reason(in.head, in.st.st_size));
-  if (const std::string why = unprintable_reason(dib.header);
-      !why.empty() || !PrnDibValidateHeader(dib.header)) {
-    return fail(kExitInput,
-                shown(o.input) + " " +
-                    (why.empty() ? "is a BMP file of a kind the image printer does not print" : why));
+  if (!read) {
+    // A file of a format the decoders know gets their reason; a BMP or an unknown file the reasoned
+    // diagnosis from its bytes, which names the field at fault or what the file looks like.
+    const imageio::Format format = imageio::sniff_format(in.head);
+    const bool known = format != imageio::Format::Unknown && format != imageio::Format::Bmp;
+    const std::string why = known ? std::string() : refusal_reason(in.head, in.st.st_size);
+    return fail(kExitInput, why.empty() ? "cannot read " + shown(o.input) + ": " + unreadable
+                                        : shown(o.input) + " " + why);
+  }
+  if (!jo.quiet) {
+    for (const std::string& note : image.notes()) warn(shown(o.input) + ": " + note);
   }
   std::string what;
-  if (const std::int64_t at = rle_fault(dib.header, static_cast<const std::uint8_t*>(dib.bits), what);
+  if (const std::int64_t at =
+          image.stored() ? rle_fault(image.header(), static_cast<const std::uint8_t*>(image.bits()), what)
+                         : -1;
       at >= 0) {
     std::uint32_t offset = 0;  // the file header's bfOffBits: the reader accepted the file, so it is there
     std::memcpy(&offset, in.head.data() + 10, sizeof offset);
@@ -145,6 +212,7 @@ int run_image(const Options& options) {
                                 " of its image data (byte " + std::to_string(offset + at) +
                                 " of the file): " + what);
   }
+  const std::int64_t width = image.width(), height = image.height();
   Box src{0, 0, width, height};
   if (o.src) {
     src = *o.src;
@@ -155,6 +223,34 @@ int run_image(const Options& options) {
                   "image");
     }
   }
+
+  // The grid and where the image goes in it; a turned image is turned before the job starts.
+  TPrnPageInfo page{};
+  int dpi_x = 0, dpi_y = 0;
+  if (!page_metrics(job.printer(), page, dpi_x, dpi_y))
+    return fail(kExitPrint, "the page metrics could not be read");
+  PosterGrid grid;
+  AreaShape area;
+  if (const std::string error = plan_grid(o, page, dpi_x, dpi_y, grid, area); !error.empty()) {
+    return fail(kExitUsage, error, "image");
+  }
+  job.set_pages(grid.across * grid.down);
+  Placed at;
+  if (o.dest) {
+    at = Placed{o.dest->x, o.dest->y, o.dest->w, o.dest->h, false};
+  } else {
+    ImageShape shape = image.shape();
+    shape.width = src.w;
+    shape.height = src.h;
+    at = place_image(shape, area, o.placement);
+  }
+  if (at.turned) {
+    std::string error;
+    if (!image.turn(error)) return fail(kExitInput, "cannot read " + shown(o.input) + ": " + error);
+    src = turned_box(src, width);
+  }
+  const bool preview = !o.preview.empty();
+  if (preview) job.preview_at(o.preview_dpi);
 
   // The job.
   if (const int status = job.start(std::filesystem::path(o.input).filename().string());
@@ -171,25 +267,16 @@ int run_image(const Options& options) {
   PrnDibSetSleepAfterBlt(o.sleep_blt);
 
   int printed_pages = 0;
-  for (int row = 1; row <= o.pages_down; ++row) {
-    for (int col = 1; col <= o.pages_across; ++col) {
-      TPrnPageInfo page{};
-      const int number = (row - 1) * o.pages_across + col;
+  for (int row = 0; row < grid.down; ++row) {
+    for (int col = 0; col < grid.across; ++col) {
+      const int number = row * grid.across + col + 1;
       if (const int status = job.start_page(number); status != kExitPrinted) return status;
-      if (!PrnGetPageInfo(job.dc(), &page) || page.UsableWidth < 1 || page.UsableHeight < 1) {
-        return job.failed(kExitPrint, "the page metrics could not be read");
-      }
-      Placement at;
-      if (o.dest) {
-        at = Placement{o.dest->x, o.dest->y, o.dest->w, o.dest->h};
-      } else {
-        at = fit_image(src.w, src.h, page.UsableWidth, page.UsableHeight, o.pages_across, o.pages_down,
-                       o.fit == Fit::Page);
-      }
-      const std::int64_t x = at.x - static_cast<std::int64_t>(col - 1) * page.UsableWidth;
-      const std::int64_t y = at.y - static_cast<std::int64_t>(row - 1) * page.UsableHeight;
+      const std::int64_t x = at.x - grid.page_x(col);
+      const std::int64_t y = at.y - grid.page_y(row);
       if (!fits32(x) || !fits32(y) || !fits32(x + at.w) || !fits32(y + at.h)) {
-        return fail(kExitUsage, "option --dest expects a rectangle within the 32-bit range of device pixels",
+        return fail(kExitUsage,
+                    std::string(o.dest ? "option --dest expects" : "the placement needs") +
+                        " a rectangle within the 32-bit range of device pixels",
                     "image");
       }
       // The part of the image on this page, for the rate shown.
@@ -205,8 +292,9 @@ int run_image(const Options& options) {
           job.dc(), static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
           static_cast<std::int32_t>(at.w), static_cast<std::int32_t>(at.h), static_cast<std::int32_t>(src.x),
           static_cast<std::int32_t>(src.y), static_cast<std::int32_t>(src.w),
-          static_cast<std::int32_t>(src.h), dib.header, dib.bits, nullptr, TRUE, FALSE,
+          static_cast<std::int32_t>(src.h), image.header(), image.bits(), nullptr, TRUE, FALSE,
           TRect(0, 0, page.UsableWidth, page.UsableHeight), Job::engine_progress, &job);
+      if (r >= 0 && o.marks) draw_cut_marks(job.dc(), grid, col, row, dpi_x);
       RestoreDC(job.dc(), saved);
       if (r < 0) return engine_failure(job, r, o.input);
       if (r == 1) ++printed_pages;
@@ -215,7 +303,16 @@ int run_image(const Options& options) {
   }
   if (printed_pages == 0)
     return job.failed(kExitPrint, "nothing was printed: the destination misses every page");
-  return job.finish(o.input);
+  if (const int status = job.finish(o.input); status != kExitPrinted || !preview) return status;
+  if (const std::string error = write_contact_sheet(job, grid.across, o.preview); !error.empty()) {
+    return fail(kExitPrint, "the preview could not be written: " + error);
+  }
+  if (!jo.quiet) {
+    const int count = grid.across * grid.down;
+    std::printf("prnprint: wrote a preview of %d %s to %s (nothing printed)\n", count,
+                count == 1 ? "page" : "pages", shown(o.preview).c_str());
+  }
+  return kExitPrinted;
 }
 
 }  // namespace prnprint

@@ -81,6 +81,12 @@ int Job::prepare(const std::string& input, const struct stat& input_stat, int pa
   return kExitPrinted;
 }
 
+void Job::preview_at(int dpi) {
+  m_choice.printer = print::preview_printer(m_choice.printer, dpi);
+  m_choice.output.clear();
+  m_preview = true;
+}
+
 int Job::start(const std::string& doc_name) {
   m_printer.emplace(printer());
   // The output path goes in as bytes, so that a name that is not UTF-8 is written as given.
@@ -210,7 +216,7 @@ int Job::finish(const std::string& input) {
   m_in_doc = false;
   Progress::clear();
   show_engine_messages();
-  if (m_options.quiet) return kExitPrinted;
+  if (m_options.quiet || m_preview) return kExitPrinted;
 
   const std::string count = std::to_string(m_pages) + (m_pages == 1 ? " page" : " pages");
   const auto& files = m_printer->log().files;

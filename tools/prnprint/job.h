@@ -35,6 +35,13 @@ class Job {
   int prepare(const std::string& input, const struct stat& input_stat, int pages);
 
   const print::PrinterInfo& printer() const { return m_choice.printer; }
+  /// Makes the job a preview: the printer's preview device at `dpi` (pages kept in memory, nothing
+  /// written, no summary line). Before start().
+  void preview_at(int dpi);
+  /// The pages kept by a preview job, once it has finished.
+  const std::vector<print::Raster>& kept_pages() const { return m_printer->pages(); }
+  /// The page count, when it is known only once the page metrics are.
+  void set_pages(int pages) { m_pages = pages; }
 
   /// Starts the document (StartDoc) named `doc_name`, and routes the engine's message boxes here.
   int start(const std::string& doc_name);
@@ -73,6 +80,7 @@ class Job {
   bool m_in_doc = false;
   std::optional<user::MessageBoxPresenter> m_previous_presenter;  // given back when the job goes
   bool m_to_stdout = false;  // the output is the standard output: the summary goes to stderr
+  bool m_preview = false;    // a preview: pages kept sampled down, nothing written, no summary
   int m_pages = 1;
   int m_page = 0;
   std::int64_t m_area = 0;

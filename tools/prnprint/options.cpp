@@ -147,6 +147,112 @@ bool parse_box(const std::string& value, bool negative_origin, Box& out) {
   return true;
 }
 
+/// A decimal number with up to three decimals ("7.5") times `unit`, rounded down.
+bool parse_decimal(const std::string& s, std::int64_t unit, std::int64_t max, std::int64_t& out) {
+  const auto dot = s.find('.');
+  std::int64_t whole = 0;
+  if (!parse_int(s.substr(0, dot), 0, max, whole)) return false;
+  std::int64_t fraction = 0;
+  if (dot != std::string::npos) {
+    std::string digits = s.substr(dot + 1);
+    if (digits.empty() || digits.size() > 3) return false;
+    digits.resize(3, '0');
+    if (!parse_int(digits, 0, 999, fraction)) return false;
+  }
+  out = whole * unit + fraction * unit / 1000;
+  return true;
+}
+
+/// "WxH" followed by mm, cm or in, as micrometres.
+bool parse_poster_size(const std::string& v, std::pair<std::int64_t, std::int64_t>& out) {
+  const std::pair<const char*, std::int64_t> units[] = {{"mm", 1000}, {"cm", 10000}, {"in", 25400}};
+  for (const auto& [suffix, unit] : units) {
+    if (v.size() <= 2 || v.compare(v.size() - 2, 2, suffix) != 0) continue;
+    const auto parts = split(v.substr(0, v.size() - 2), "xX");
+    std::int64_t w = 0, h = 0;
+    if (parts.size() != 2 || !parse_decimal(parts[0], unit, 100000000000 / unit, w) ||
+        !parse_decimal(parts[1], unit, 100000000000 / unit, h) || w < 1 || h < 1) {
+      return false;
+    }
+    out = {w, h};
+    return true;
+  }
+  return false;
+}
+
+/// The image's own placement modes, posters to glue and the preview.
+void add_image_placement_options(CLI::App* cmd, Values& values, ImageOptions& im) {
+  const auto mode_flag = [cmd, &im](const char* name, FitMode mode, const char* help) {
+    cmd->add_flag_callback(
+           name,
+           [&im, name, mode] {
+             im.modes_given.emplace_back(name);
+             im.placement.mode = mode;
+           },
+           help)
+        ->disable_flag_override();
+  };
+  mode_flag("--fill", FitMode::Fill, "cover the whole area, aspect kept; what overflows is cropped, centred");
+  mode_flag("--shrink-only", FitMode::ShrinkOnly,
+            "print at the image's own size (--actual-size) when that fits, else fit it to the area");
+  mode_flag("--actual-size", FitMode::ActualSize,
+            "print at the resolution the file states (96 pixels per inch where it states none)");
+  values.add(cmd, "--scale", "PERCENT", "print at PERCENT of the actual size",
+             "a percentage from 1 to 100000", [&im](const std::string& v) {
+               im.modes_given.emplace_back("--scale");
+               im.placement.mode = FitMode::Scale;
+               return parse_int(v, 1, 100000, im.placement.scale_percent);
+             });
+  values.add(cmd, "--align", "WHERE",
+             "where the image sits in the area: centre (default), top-left, top-right, bottom-left or "
+             "bottom-right",
+             "centre, top-left, top-right, bottom-left or bottom-right", [&im](const std::string& v) {
+               const std::pair<const char*, Align> names[] = {
+                   {"centre", Align::Centre},          {"center", Align::Centre},
+                   {"top-left", Align::TopLeft},       {"top-right", Align::TopRight},
+                   {"bottom-left", Align::BottomLeft}, {"bottom-right", Align::BottomRight}};
+               for (const auto& [name, align] : names) {
+                 if (v == name) {
+                   im.placement.align = align;
+                   return true;
+                 }
+               }
+               return false;
+             });
+  values.add(cmd, "--rotate", "auto|0|90",
+             "auto (default) turns a landscape image on a portrait area and a portrait one on a landscape "
+             "area; 90 always turns it a quarter anticlockwise; 0 never",
+             "'auto', '0' or '90'", [&im](const std::string& v) {
+               im.placement.rotate = v == "90" ? Rotate::Quarter : v == "0" ? Rotate::None : Rotate::Auto;
+               return v == "auto" || v == "0" || v == "90";
+             });
+  values.add(cmd, "--overlap", "MM",
+             "poster pages repeat MM millimetres of their neighbours' edges, to cut and glue",
+             "millimetres from 0 to 1000, e.g. 10 or 7.5",
+             [&im](const std::string& v) { return parse_decimal(v, 1000, 1000, im.overlap_um); });
+  cmd->add_flag("--marks", im.marks,
+                "cut marks along the middle of each overlap and a 'row r / column c' label, both in the "
+                "strip that is cut away")
+      ->disable_flag_override();
+  values.add(cmd, "--poster-size", "WxH{mm,cm,in}",
+             "a poster of that size: the page count follows, the image is placed in that area",
+             "WxH with a unit of mm, cm or in, e.g. 420x594mm or 16.5x23.4in",
+             [&im](const std::string& v) { return parse_poster_size(v, im.poster_um.emplace()); });
+  values.add(cmd, "--preview", "FILE.png",
+             "print nothing: write a contact sheet of every page, borders and unprintable margins shown",
+             "a PNG file name", [&im](const std::string& v) {
+               im.preview = v;
+               return !v.empty();
+             });
+  values.add(cmd, "--preview-dpi", "DPI", "the contact sheet's resolution (default 40)",
+             "a resolution from 1 to 600 dpi", [&im](const std::string& v) {
+               std::int64_t dpi = 0;
+               if (!parse_int(v, 1, 600, dpi)) return false;
+               im.preview_dpi = static_cast<int>(dpi);
+               return true;
+             });
+}
+
 void add_job_options(CLI::App* cmd, Values& values, JobOptions& job) {
   values.add(cmd, "--printer", "NAME",
              "the printer (see 'prnprint printers'); default: PNG when -o ends in .png, else PDF",
@@ -231,14 +337,15 @@ void add_print_options(CLI::App* cmd, Values& values, T& im, const char* fit_hel
 }
 
 void add_image_command(CLI::App& app, Values& values, Options& o) {
-  CLI::App* cmd = app.add_subcommand("image", "print a BMP file");
+  CLI::App* cmd = app.add_subcommand("image", "print an image file: PNG, JPEG, TIFF, WebP, GIF or BMP");
   cmd->callback([&o] { o.command = Command::Image; });
   ImageOptions& im = o.image;
-  cmd->add_option("FILE", im.input, "the BMP file to print")->type_name("");
+  cmd->add_option("FILE", im.input, "the image file to print")->type_name("");
   add_job_options(cmd, values, o.job);
   add_print_options(cmd, values, im,
-                    "fit the image into half of the usable area of the page grid, centred (default, as the "
-                    "demo program does), or into all of it");
+                    "fit the image into all of the usable area of the page grid (default), or into half of "
+                    "it as the demo program does; aspect kept");
+  add_image_placement_options(cmd, values, im);
   values.add(cmd, "--src", "X,Y,W,H", "print only that part of the image (pixels, from its top-left corner)",
              "X,Y,W,H as whole numbers with W and H at least 1 and X, Y at least 0",
              [&im](const std::string& v) { return parse_box(v, false, im.src.emplace()); });
@@ -249,9 +356,13 @@ the options (for a FILE that starts with '-').
 Without --printer, -o chooses the output: a name ending in .png gives PNG pages, any other a PDF.
 
 examples:
-  prnprint image photo.bmp                              fit half a Letter page, write ./photo.pdf
+  prnprint image photo.jpg                              fill a Letter page, write ./photo.pdf
+  prnprint image photo.bmp --fit half --rotate 0        as the demo program prints it
   prnprint image photo.bmp -o out/p.png                 PNG pages: write out/p-1.png
-  prnprint image photo.bmp --pages 2x2 --fit page       a poster over four pages
+  prnprint image photo.png --pages 2x2                  a poster over four pages
+  prnprint image map.tif --poster-size 420x594mm --overlap 10 --marks   a poster to cut and glue
+  prnprint image photo.jpg --actual-size --align top-left       at the resolution the file states
+  prnprint image photo.jpg --pages 3x2 --preview sheet.png      look at the pages first
   prnprint image photo.bmp --page 640x480@96 --dest 0,0,640,480 -o p.png   1:1 pixels
   prnprint image photo.bmp -o - | lp                    send the PDF down a pipe
   prnprint image photo.bmp --printer NoStretchDIB --compress   a troublesome driver, reduced bands
@@ -431,14 +542,30 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& given) {
   if (!result.text.empty()) return result;
 
   if (result.options.command == Command::Image) {
-    const ImageOptions& im = result.options.image;
+    ImageOptions& im = result.options.image;
     if (im.input.empty()) {
-      result.text = "'image' expects a FILE.bmp to print";
+      result.text = "'image' expects a FILE to print";
       return result;
     }
-    if (im.dest && im.fit_given) {
-      // --dest places the image itself; the fit would otherwise be ignored without a word.
-      result.text = "options --dest and --fit exclude each other";
+    if (im.fit_given) im.placement.mode = im.fit == Fit::Half ? FitMode::Half : FitMode::Page;
+    std::vector<std::string> modes = im.modes_given;
+    if (im.fit_given) modes.insert(modes.begin(), "--fit");
+    if (im.dest) modes.insert(modes.begin(), "--dest");
+    if (modes.size() > 1) {
+      // One placement decides where the image goes; another would be ignored without a word.
+      result.text = "options " + modes[0] + " and " + modes[1] + " exclude each other";
+      return result;
+    }
+    if (im.poster_um && (im.pages_across != 1 || im.pages_down != 1)) {
+      result.text = "options --poster-size and --pages exclude each other: the size decides the page count";
+      return result;
+    }
+    if (im.marks && im.overlap_um == 0) {
+      result.text = "option --marks needs --overlap: the marks are drawn in the overlap that is cut away";
+      return result;
+    }
+    if (!im.preview.empty() && !result.options.job.output.empty()) {
+      result.text = "options --preview and --output exclude each other: a preview prints nothing";
       return result;
     }
   }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/prnprint/placement.h"
+
 namespace prnprint {
 
 struct Box {
@@ -28,11 +30,18 @@ struct JobOptions {
 
 /// The options of `image`.
 struct ImageOptions {
-  std::string input;  // the BMP file
+  std::string input;  // the image file: PNG, JPEG, TIFF, WebP, GIF or BMP
   int pages_across = 1;
   int pages_down = 1;
-  Fit fit = Fit::Half;
+  Fit fit = Fit::Page;
   bool fit_given = false;
+  PlacementOptions placement;   // the mode follows --fit, --fill, --shrink-only, --actual-size, --scale
+  std::int64_t overlap_um = 0;  // --overlap: each page repeats this much of its neighbours' edges
+  bool marks = false;           // cut marks and a page label in the overlap that is cut away
+  std::optional<std::pair<std::int64_t, std::int64_t>> poster_um;  // --poster-size in micrometres
+  std::string preview;  // --preview: the contact sheet to write instead of printing
+  int preview_dpi = 40;
+  std::vector<std::string> modes_given;  // the placement options on the line, which exclude each other
   std::optional<Box> dest;
   std::optional<Box> src;
   bool ddb = false;

@@ -147,4 +147,18 @@ std::string first_difference(const Raster& a, const Raster& b) {
   return {};
 }
 
+RECT ink_bounds(const Raster& page) {
+  RECT r{page.width, page.height, 0, 0};
+  for (int y = 0; y < page.height; ++y) {
+    for (int x = 0; x < page.width; ++x) {
+      if (page.pixel(x, y) == RGB(255, 255, 255)) continue;
+      r.left = std::min<LONG>(r.left, x);
+      r.top = std::min<LONG>(r.top, y);
+      r.right = std::max<LONG>(r.right, x + 1);
+      r.bottom = std::max<LONG>(r.bottom, y + 1);
+    }
+  }
+  return r;
+}
+
 }  // namespace print::test

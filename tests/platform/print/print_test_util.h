@@ -59,6 +59,10 @@ void write_file(const std::string& path, const std::string& bytes);
 /// A raster of one colour.
 Raster solid_raster(int width, int height, COLORREF color);
 
+/// The smallest rectangle holding every pixel that is not white, in sheet pixels; empty (right and
+/// bottom below left and top) on a blank page.
+RECT ink_bounds(const Raster& page);
+
 /// Where two rasters first differ, as text; empty when they are equal.
 std::string first_difference(const Raster& a, const Raster& b);
 

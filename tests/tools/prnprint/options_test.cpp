@@ -86,6 +86,16 @@ TEST(PrnprintOptions, BadValuesNameTheOptionAndWhatItExpects) {
       {{"image", "x.bmp", "--colour"}, "unknown option '--colour'"},
       {{"image", "x.bmp", "y.bmp"}, "only one FILE"},
       {{"image", "x.bmp", "--dest", "0,0,5,5", "--fit", "page"}, "exclude each other"},
+      {{"image", "x.bmp", "--fill", "--scale", "50"}, "options --fill and --scale exclude each other"},
+      {{"image", "x.bmp", "--scale", "0"}, "--scale expects a percentage"},
+      {{"image", "x.bmp", "--align", "middle"}, "--align expects centre, top-left"},
+      {{"image", "x.bmp", "--rotate", "180"}, "--rotate expects 'auto', '0' or '90'"},
+      {{"image", "x.bmp", "--overlap", "1.2345"}, "--overlap expects millimetres"},
+      {{"image", "x.bmp", "--marks"}, "--marks needs --overlap"},
+      {{"image", "x.bmp", "--poster-size", "420x594"}, "--poster-size expects WxH with a unit"},
+      {{"image", "x.bmp", "--poster-size", "42x59cm", "--pages", "2x2"}, "--poster-size and --pages exclude"},
+      {{"image", "x.bmp", "--preview", "s.png", "-o", "x.pdf"}, "--preview and --output exclude"},
+      {{"image", "x.bmp", "--preview-dpi", "601"}, "--preview-dpi expects a resolution"},
       {{"printers", "extra"}, "takes no arguments"},
       {{"printers", "--json=no"}, "--json takes no value"},
       {{"form"}, "'form' expects a FILE"},
@@ -172,4 +182,27 @@ TEST(PrnprintOptions, FormTakesTheImagesPlacementAndItsOwnLayout) {
   EXPECT_EQ(p.y, 1397);
   EXPECT_EQ(p.w, 3160);
   EXPECT_EQ(p.h, 3446);
+}
+
+TEST(PrnprintOptions, PlacementPosterAndPreviewValuesAreRead) {
+  const auto o =
+      parse({"image", "x.bmp", "--poster-size", "16.5x23.4in", "--overlap", "7.5", "--marks", "--fill",
+             "--align", "bottom-left", "--rotate", "90", "--preview", "s.png", "--preview-dpi", "30"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->image.poster_um, std::make_pair(std::int64_t{419100}, std::int64_t{594360}));
+  EXPECT_EQ(o->image.overlap_um, 7500);
+  EXPECT_TRUE(o->image.marks);
+  EXPECT_EQ(o->image.placement.mode, prnprint::FitMode::Fill);
+  EXPECT_EQ(o->image.placement.align, prnprint::Align::BottomLeft);
+  EXPECT_EQ(o->image.placement.rotate, prnprint::Rotate::Quarter);
+  EXPECT_EQ(o->image.preview, "s.png");
+  EXPECT_EQ(o->image.preview_dpi, 30);
+  // Without any: the whole page, centred, turned to suit.
+  const auto d = parse({"image", "x.bmp"});
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->image.placement.mode, prnprint::FitMode::Page);
+  EXPECT_EQ(d->image.placement.rotate, prnprint::Rotate::Auto);
+  const auto m = parse({"image", "x.bmp", "--poster-size", "42x59.4cm"});
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->image.poster_um, std::make_pair(std::int64_t{420000}, std::int64_t{594000}));
 }

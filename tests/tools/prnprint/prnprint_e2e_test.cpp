@@ -17,6 +17,7 @@
 #include "platform/vcl/forms.h"
 #include "tests/platform/print/print_test_util.h"
 #include "tools/mkbmp/bmp_writer.h"
+#include "tools/prnprint/placement.h"
 
 namespace fs = std::filesystem;
 using print::Raster;
@@ -520,15 +521,13 @@ TEST(Prnprint, EachKindOfBadInputIsNamed) {
       {"empty.bmp", "", "'empty.bmp' is empty"},
       {"cut.bmp", good.substr(0, 1000), "'cut.bmp' is truncated: 3654 bytes expected, 1000 present"},
       {"tiny.bmp", "BM\x10", "'tiny.bmp' is truncated: 18 bytes expected, 3 present"},
+      // Other formats are read whatever their name says; a damaged one gets its decoder's reason.
       {"photo.bmp", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
-       "'photo.bmp' is not a BMP file: it looks like a PNG image"},
-      {"jpeg.bmp", "\xFF\xD8\xFF\xE0 JFIF", "'jpeg.bmp' is not a BMP file: it looks like a JPEG image"},
+       "cannot read 'photo.bmp': PNG: the file ends early"},
+      {"jpeg.bmp", "\xFF\xD8\xFF\xE0 JFIF", "cannot read 'jpeg.bmp': JPEG: "},
       {"doc.bmp", "%PDF-1.4\n%...", "'doc.bmp' is not a BMP file: it looks like a PDF document"},
       {"notes.bmp", "just some words\n", "'notes.bmp' is not a BMP file: it looks like text"},
-      {"v5.bmp", bmp_file(124, 40, 30, 24, 0, 0, std::string(3600, '\x7f')),
-       "'v5.bmp' has a version 5 BMP header (124 bytes)"},
-      {"one.bmp", bmp_bytes(bmpgen::make_pattern("sample", 1, 1)),
-       "'one.bmp' is too small to print: 1x1 pixels at 24 bits make 4 bytes of image data"},
+      // A v5 header and a 1x1 image, which the engines' reader refuses, print through the decoders.
       {"flat.bmp", zero_width, "'flat.bmp' has absurd dimensions: 0x30 pixels at 24 bits"},
       {"rle.bmp", bmp_file(40, 16, 8, 8, 1 /* BI_RLE8 */, 256, rle),
        "'rle.bmp' has a corrupt RLE stream at byte 24 of its image data (byte 1102 of the file): a run of 32 "
@@ -729,11 +728,10 @@ TEST(PrnprintForm, EachSampleFormAtOneToOneIsTheFormAsOnScreen) {
     if (entry.path().extension() != ".form") continue;
     SCOPED_TRACE(entry.path().string());
     const Raster screen = on_screen(entry.path());
-    const RunResult r = run_prnprint(dir.path(), {"form", entry.path().string(), "--printer", "PNG", "--page",
-                                                  size_of(screen) + "@96", "--dest",
-                                                  "0,0," + std::to_string(screen.width) + "," +
-                                                      std::to_string(screen.height),
-                                                  "-o", "one.png", "-q"});
+    const RunResult r = run_prnprint(
+        dir.path(),
+        {"form", entry.path().string(), "--printer", "PNG", "--page", size_of(screen) + "@96", "--dest",
+         "0,0," + std::to_string(screen.width) + "," + std::to_string(screen.height), "-o", "one.png", "-q"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const auto page = print::test::read_png(dir.file("one-1.png"));
@@ -778,9 +776,11 @@ TEST(PrnprintForm, MalformedDescriptionsExitOneNamingTheLineAndLeaveNoFile) {
   const std::string head = "object F: TMainForm\n  ClientWidth = 100\n";  // lines 1 and 2
   const Case cases[] = {
       {"unknown class", head + "  object G: TDBGrid\n  end\nend\n", "line 3: unknown class TDBGrid"},
-      {"bad property value", head + "  BorderStyle = bsWobbly\nend\n", "line 3: invalid value for property BorderStyle"},
+      {"bad property value", head + "  BorderStyle = bsWobbly\nend\n",
+       "line 3: invalid value for property BorderStyle"},
       {"unbalanced object and end", head + "  object P: TPanel\n  end\n", "line 5: 'end' expected"},
-      {"absurd size", head + "  ClientHeight = 900000\nend\n", "line 3: ClientHeight = 900000 is out of range"},
+      {"absurd size", head + "  ClientHeight = 900000\nend\n",
+       "line 3: ClientHeight = 900000 is out of range"},
       {"missing picture", head + "  object I: TImage\n    Picture = 'gone.bmp'\n  end\nend\n",
        "line 4: picture 'gone.bmp' cannot be read"},
       {"inherited without its ancestor", "inherited F: TMainForm\nend\n", "line 1: 'inherited F: TMainForm'"},
@@ -798,12 +798,14 @@ TEST(PrnprintForm, MalformedDescriptionsExitOneNamingTheLineAndLeaveNoFile) {
 
 TEST(PrnprintForm, UnknownPropertiesAreWarningsAndCtrlCLeavesNothing) {
   TempDir dir;
-  print::test::write_file(dir.file("w.form"), std::string(kScrolledForm).replace(
-                                                  std::string(kScrolledForm).find("  Color = clWhite"), 0,
-                                                  "  PixelsPerInch = 96\n"));
+  print::test::write_file(
+      dir.file("w.form"),
+      std::string(kScrolledForm)
+          .replace(std::string(kScrolledForm).find("  Color = clWhite"), 0, "  PixelsPerInch = 96\n"));
   const RunResult warned = run_prnprint(dir.path(), {"form", "w.form", "-o", "w.pdf"});
   EXPECT_EQ(warned.status, 0) << warned.err;
-  EXPECT_NE(warned.err.find("warning: 'w.form': line 5: property PixelsPerInch of TForm skipped"), std::string::npos)
+  EXPECT_NE(warned.err.find("warning: 'w.form': line 5: property PixelsPerInch of TForm skipped"),
+            std::string::npos)
       << warned.err;
   fs::remove(dir.path() / "w.pdf");
 
@@ -813,4 +815,214 @@ TEST(PrnprintForm, UnknownPropertiesAreWarningsAndCtrlCLeavesNothing) {
     EXPECT_NE(r.err.find("stopped by SIGINT; nothing was written"), std::string::npos) << r.err;
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"w.form"})) << phase;
   }
+}
+
+namespace {
+
+fs::path image_fixture(const std::string& name) {
+  return fs::path(PRN_SOURCE_DIR) / "tests/tools/imageio/fixtures" / name;
+}
+
+/// A column (or row) of a cut mark: black and white only, and black for at least a quarter of it.
+bool mark_line(const Raster& page, int at, bool column) {
+  const int length = column ? page.height : page.width;
+  int black = 0;
+  for (int i = 0; i < length; ++i) {
+    const COLORREF c = column ? page.pixel(at, i) : page.pixel(i, at);
+    if (c != RGB(0, 0, 0) && c != RGB(255, 255, 255)) return false;
+    black += c == RGB(0, 0, 0);
+  }
+  return black * 4 >= length;
+}
+
+/// The part of `page` between its cut marks: a page cuts along the mark nearest each of its edges
+/// where it has one, and keeps everything up to the mark.
+Raster cut_at_marks(const Raster& page) {
+  int left = 0, right = page.width, top = 0, bottom = page.height;
+  for (int x = page.width / 2; x >= 0; --x) {
+    if (mark_line(page, x, true)) {
+      left = x + 1;
+      break;
+    }
+  }
+  for (int x = page.width / 2; x < page.width; ++x) {
+    if (mark_line(page, x, true)) {
+      right = x;
+      break;
+    }
+  }
+  for (int y = page.height / 2; y >= 0; --y) {
+    if (mark_line(page, y, false)) {
+      top = y + 1;
+      break;
+    }
+  }
+  for (int y = page.height / 2; y < page.height; ++y) {
+    if (mark_line(page, y, false)) {
+      bottom = y;
+      break;
+    }
+  }
+  Raster piece;
+  piece.width = right - left;
+  piece.height = bottom - top;
+  for (int y = top; y < bottom; ++y) {
+    const auto* row = &page.bgr[(static_cast<std::size_t>(y) * page.width + left) * 3];
+    piece.bgr.insert(piece.bgr.end(), row, row + static_cast<std::size_t>(piece.width) * 3);
+  }
+  return piece;
+}
+
+/// Pieces of differing sizes laid side by side, `across` to a row.
+Raster lay_side_by_side(const std::vector<Raster>& pieces, int across) {
+  Raster r;
+  const int down = static_cast<int>(pieces.size()) / across;
+  for (int c = 0; c < across; ++c) r.width += pieces[c].width;
+  for (int d = 0; d < down; ++d) r.height += pieces[d * across].height;
+  r.bgr.assign(static_cast<std::size_t>(r.width) * r.height * 3, 0);
+  int oy = 0;
+  for (int d = 0; d < down; ++d) {
+    int ox = 0;
+    for (int c = 0; c < across; ++c) {
+      const Raster& p = pieces[d * across + c];
+      for (int y = 0; y < p.height && oy + y < r.height; ++y) {
+        std::copy_n(&p.bgr[static_cast<std::size_t>(y) * p.width * 3], std::min(p.width, r.width - ox) * 3,
+                    &r.bgr[(static_cast<std::size_t>(oy + y) * r.width + ox) * 3]);
+      }
+      ox += p.width;
+    }
+    oy += pieces[d * across].height;
+  }
+  return r;
+}
+
+}  // namespace
+
+TEST(PrnprintImages, EveryFormatPrintsOneToOneOnThePngPrinter) {
+  TempDir dir;
+  for (const char* name : {"png-rgba16.png", "jpeg-orient6.jpg", "tiff-orient5.tif", "webp-alpha.webp",
+                           "gif-transparent.gif", "bmp-v5-32-alpha.bmp", "bmp-4x2-24.bmp"}) {
+    SCOPED_TRACE(name);
+    const std::string want = print::test::read_file(image_fixture(std::string(name) + ".rgb").string());
+    fs::copy_file(image_fixture(name), dir.path() / name);
+    // The sizes after orientation: the turned fixtures are 5 x 7 and 10 x 14.
+    const std::string n = name;
+    const int w = n == "bmp-4x2-24.bmp" ? 4 : n == "jpeg-orient6.jpg" ? 10 : n == "tiff-orient5.tif" ? 5 : 7;
+    const int h = static_cast<int>(want.size()) / 3 / w;
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    const RunResult r =
+        run_prnprint(dir.path(), {"image", name, "--page", size + "@96", "--dest",
+                                  "0,0," + std::to_string(w) + "," + std::to_string(h), "-o", "p.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto page = print::test::read_png(dir.file("p-1.png"));
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->width * page->height * 3, static_cast<int>(want.size()));
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const auto* e =
+            reinterpret_cast<const std::uint8_t*>(&want[(static_cast<std::size_t>(y) * w + x) * 3]);
+        ASSERT_EQ(page->pixel(x, y), RGB(e[0], e[1], e[2])) << x << "," << y;
+      }
+    }
+    fs::remove(dir.path() / name);
+    fs::remove(dir.path() / "p-1.png");
+  }
+}
+
+TEST(PrnprintImages, BadFilesOfEveryFormatExitOneWithTheDecodersReason) {
+  TempDir dir;
+  for (const char* name : {"png-rgb8.png", "jpeg-rgb.jpg", "tiff-rgb8.tif", "webp-lossy.webp",
+                           "gif-palette.gif", "bmp-v5-24.bmp"}) {
+    SCOPED_TRACE(name);
+    const std::string whole = print::test::read_file(image_fixture(name).string());
+    print::test::write_file(dir.file(name), whole.substr(0, whole.size() / 2));
+    const RunResult r = run_prnprint(dir.path(), {"image", name, "-o", "out.pdf"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("prnprint: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("'" + std::string(name) + "'"), std::string::npos) << r.err;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{name}));
+    fs::remove(dir.path() / name);
+  }
+}
+
+TEST(PrnprintImages, PlacementModesPutTheImageWhereThePlacementSays) {
+  TempDir dir;
+  bmpgen::Image img;
+  img.width = 40;
+  img.height = 30;
+  img.pixels.assign(40 * 30, 0x3366CC);
+  write_bmp(dir.path() / "in.bmp", img);
+  // A 300 x 200 sheet at 100 dpi without unprintable border.
+  const prnprint::AreaShape area{300, 200, 100, 100};
+  const struct {
+    std::vector<std::string> options;
+    prnprint::PlacementOptions placement;
+  } cases[] = {
+      {{}, {prnprint::FitMode::Page, 100, prnprint::Align::Centre, prnprint::Rotate::Auto}},
+      {{"--fit", "half"}, {prnprint::FitMode::Half, 100, prnprint::Align::Centre, prnprint::Rotate::Auto}},
+      {{"--fill"}, {prnprint::FitMode::Fill, 100, prnprint::Align::Centre, prnprint::Rotate::Auto}},
+      {{"--actual-size", "--align", "bottom-right"},
+       {prnprint::FitMode::ActualSize, 100, prnprint::Align::BottomRight, prnprint::Rotate::Auto}},
+      {{"--scale", "900", "--align", "top-left"},
+       {prnprint::FitMode::Scale, 900, prnprint::Align::TopLeft, prnprint::Rotate::Auto}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"image", "in.bmp", "--page", "300x200@100", "-o", "p.png"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    SCOPED_TRACE(args.back());
+    const RunResult r = run_prnprint(dir.path(), args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto page = print::test::read_png(dir.file("p-1.png"));
+    ASSERT_TRUE(page);
+    // The writer states 23622 pixels per metre, 600 dpi less a hair.
+    const prnprint::ImageShape shape{40, 30, 23622 * 254, 10000, 23622 * 254, 10000};
+    const prnprint::Placed want = prnprint::place_image(shape, area, c.placement);
+    const RECT got = print::test::ink_bounds(*page);
+    EXPECT_EQ(got.left, std::max<std::int64_t>(want.x, 0));
+    EXPECT_EQ(got.top, std::max<std::int64_t>(want.y, 0));
+    EXPECT_EQ(got.right, std::min<std::int64_t>(want.x + want.w, 300));
+    EXPECT_EQ(got.bottom, std::min<std::int64_t>(want.y + want.h, 200));
+  }
+}
+
+TEST(PrnprintImages, PosterPagesCutAtTheirMarksAndLaidSideBySideAreTheSinglePage) {
+  TempDir dir;
+  write_bmp(dir.path() / "in.bmp", bmpgen::make_pattern("coords", 61, 43));
+  // 3 x 2 pages of 200 x 150 at 100 dpi overlapping by 10 mm (39 pixels): a grid of 522 x 261.
+  const RunResult poster =
+      run_prnprint(dir.path(), {"image", "in.bmp", "--page", "200x150@100", "--pages", "3x2", "--overlap",
+                                "10", "--marks", "--rotate", "0", "-o", "p.png"});
+  ASSERT_EQ(poster.status, 0) << poster.err;
+  const RunResult single = run_prnprint(
+      dir.path(), {"image", "in.bmp", "--page", "522x261@100", "--rotate", "0", "-o", "one.png"});
+  ASSERT_EQ(single.status, 0) << single.err;
+  std::vector<Raster> pieces;
+  for (int i = 1; i <= 6; ++i) {
+    const auto page = print::test::read_png(dir.file("p-" + std::to_string(i) + ".png"));
+    ASSERT_TRUE(page) << i;
+    pieces.push_back(cut_at_marks(*page));
+  }
+  const auto one = print::test::read_png(dir.file("one-1.png"));
+  ASSERT_TRUE(one);
+  const Raster laid = lay_side_by_side(pieces, 3);
+  ASSERT_EQ(laid.width, 522);
+  ASSERT_EQ(laid.height, 261);
+  EXPECT_EQ(print::test::first_difference(laid, *one), "");
+}
+
+TEST(PrnprintImages, PreviewWritesAContactSheetAndPrintsNothing) {
+  TempDir dir;
+  write_bmp(dir.path() / "in.bmp", bmpgen::make_pattern("coords", 61, 43));
+  const RunResult r =
+      run_prnprint(dir.path(), {"image", "in.bmp", "--pages", "2x1", "--preview", "sheet.png"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("nothing printed"), std::string::npos) << r.out;
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"in.bmp", "sheet.png"}));
+  const auto sheet = print::test::read_png(dir.file("sheet.png"));
+  ASSERT_TRUE(sheet);
+  // Two Letter pages at 40 dpi (340 x 440), framed, side by side with gaps of 12.
+  EXPECT_EQ(sheet->width, 12 + 2 * (340 + 2 + 12));
+  EXPECT_EQ(sheet->height, 12 + 440 + 2 + 12);
+  const RunResult both = run_prnprint(dir.path(), {"image", "in.bmp", "--preview", "s.png", "-o", "x.pdf"});
+  EXPECT_EQ(both.status, 2) << both.err;
 }
