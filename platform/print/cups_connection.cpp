@@ -79,6 +79,15 @@ CupsHttp connect_cups(std::string& error) {
   return http;
 }
 
+CupsDest find_destination(http_t* http, const std::string& destination, std::string& error) {
+  const std::size_t slash = destination.find('/');
+  const std::string queue = destination.substr(0, slash);
+  const std::string instance = slash == std::string::npos ? std::string() : destination.substr(slash + 1);
+  CupsDest dest(cupsGetNamedDest(http, queue.c_str(), instance.empty() ? nullptr : instance.c_str()));
+  if (!dest) error = cups_failure("cannot find the CUPS destination '" + destination + "'");
+  return dest;
+}
+
 std::string cups_failure(const std::string& what) {
   const char* message = cupsLastErrorString();
   return what + ": " + (message != nullptr && *message != '\0' ? message : ippErrorString(cupsLastError()));

@@ -14,11 +14,7 @@ bool failed(ipp_status_t status) { return status > IPP_STATUS_OK_EVENTS_COMPLETE
 
 }  // namespace
 
-CupsJob::~CupsJob() {
-  cancel();
-  cupsFreeDestInfo(m_info);
-  if (m_dest != nullptr) cupsFreeDests(1, m_dest);
-}
+CupsJob::~CupsJob() { cancel(); }
 
 void CupsJob::fail(std::string reason) {
   if (m_failure.empty()) m_failure = std::move(reason);
@@ -29,13 +25,10 @@ std::string CupsJob::start(const std::string& destination, const CupsJobOptions&
   m_http = connect_cups(error);
   if (!m_http) return error;
 
-  const std::size_t slash = destination.find('/');
-  const std::string queue = destination.substr(0, slash);
-  const std::string instance = slash == std::string::npos ? std::string() : destination.substr(slash + 1);
-  m_dest = cupsGetNamedDest(m_http.get(), queue.c_str(), instance.empty() ? nullptr : instance.c_str());
-  if (m_dest == nullptr) return cups_failure("cannot find the CUPS destination '" + destination + "'");
-  m_info = cupsCopyDestInfo(m_http.get(), m_dest);
-  if (m_info == nullptr) return cups_failure("cannot ask the CUPS destination '" + destination + "'");
+  m_dest = find_destination(m_http.get(), destination, error);
+  if (!m_dest) return error;
+  m_info.reset(cupsCopyDestInfo(m_http.get(), m_dest.get()));
+  if (!m_info) return cups_failure("cannot ask the CUPS destination '" + destination + "'");
 
   cups_option_t* job_options = nullptr;
   int count = 0;
@@ -44,13 +37,13 @@ std::string CupsJob::start(const std::string& destination, const CupsJobOptions&
   const std::string title = options.title.empty() ? "document" : options.title;
   int id = 0;
   const ipp_status_t created =
-      cupsCreateDestJob(m_http.get(), m_dest, m_info, &id, title.c_str(), count, job_options);
+      cupsCreateDestJob(m_http.get(), m_dest.get(), m_info.get(), &id, title.c_str(), count, job_options);
   cupsFreeOptions(count, job_options);
   if (failed(created) || id <= 0) return cups_failure("cannot create a job on '" + destination + "'");
   m_id = id;
 
-  const http_status_t started = cupsStartDestDocument(m_http.get(), m_dest, m_info, m_id, title.c_str(),
-                                                      CUPS_FORMAT_PDF, 0, nullptr, 1);
+  const http_status_t started = cupsStartDestDocument(m_http.get(), m_dest.get(), m_info.get(), m_id,
+                                                      title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1);
   if (started != HTTP_STATUS_CONTINUE) {
     const std::string why = cups_failure("cannot send the document to '" + destination + "'");
     cancel();
@@ -80,7 +73,7 @@ std::string CupsJob::finish() {
   if (m_id == 0) return "no job was started";
   send();
   if (m_failure.empty()) {
-    const ipp_status_t status = cupsFinishDestDocument(m_http.get(), m_dest, m_info);
+    const ipp_status_t status = cupsFinishDestDocument(m_http.get(), m_dest.get(), m_info.get());
     if (failed(status))
       fail(cups_failure("job " + std::to_string(m_id) + " on '" + m_dest->name + "' failed"));
   }
@@ -100,7 +93,7 @@ void CupsJob::cancel() {
   m_http.reset();
   std::string error;
   CupsHttp http = connect_cups(error);
-  if (http) cupsCancelDestJob(http.get(), m_dest, m_id);
+  if (http) cupsCancelDestJob(http.get(), m_dest.get(), m_id);
   m_finished = true;
 }
 

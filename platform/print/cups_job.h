@@ -54,8 +54,8 @@ class CupsJob final : public ByteSink {
   void fail(std::string reason);
 
   CupsHttp m_http;
-  cups_dest_t* m_dest = nullptr;
-  cups_dinfo_t* m_info = nullptr;
+  CupsDest m_dest;
+  CupsDestInfo m_info;
   int m_id = 0;
   bool m_finished = false;
   std::vector<char> m_buffer;

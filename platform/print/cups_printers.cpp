@@ -166,6 +166,37 @@ gdi::PrinterCaps cups_sheet_model(const cups_size_t& size, int dpi_x, int dpi_y,
   return caps;
 }
 
+std::optional<PrinterInfo> cups_printer_with_media(const PrinterInfo& printer, const std::string& media,
+                                                   std::string& error) {
+  CupsHttp http = connect_cups(error);
+  if (!http) return std::nullopt;
+  const std::string destination = cups_destination(printer);
+  const CupsDest dest = find_destination(http.get(), destination, error);
+  if (!dest) return std::nullopt;
+  const CupsDestInfo info(cupsCopyDestInfo(http.get(), dest.get()));
+  cups_size_t size{};
+  bool found =
+      info && cupsGetDestMediaByName(http.get(), dest.get(), info.get(), media.c_str(), 0, &size) != 0;
+  // A queue without a driver lists no media; any size the name states is as good as another there.
+  const bool lists_media =
+      info && cupsFindDestSupported(http.get(), dest.get(), info.get(), "media") != nullptr;
+  if (!found && !lists_media) {
+    if (const pwg_media_t* named = pwgMediaForPWG(media.c_str())) {
+      set_size(size, *named);
+      found = true;
+    }
+  }
+  if (!found) {
+    error = "the CUPS destination '" + destination + "' offers no media '" + media + "'";
+    return std::nullopt;
+  }
+  PrinterInfo changed = printer;
+  changed.model =
+      cups_sheet_model(size, printer.model.dpi_x, printer.model.dpi_y, printer.model.bits_per_pixel > 1);
+  changed.media = size.media;
+  return changed;
+}
+
 CupsDiscovery discover_cups_printers() {
   CupsDiscovery found;
   CupsHttp http = connect_cups(found.problem);

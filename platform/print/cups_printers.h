@@ -3,6 +3,7 @@
 
 #include <cups/cups.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,13 @@ struct CupsDiscovery {
 /// Asks the server for its destinations. Never waits much longer than kCupsConnectTimeoutMs for a
 /// server that does not answer.
 CupsDiscovery discover_cups_printers();
+
+/// The CUPS printer `printer` with another media of its destination: the sheet and margins the server
+/// states for `media` (a PWG name such as "iso_a4_210x297mm"; a queue without a driver states none
+/// and gets the named size without margins), at the printer's resolution. nullopt when the server
+/// does not offer that media or cannot be reached; `error` then says why.
+std::optional<PrinterInfo> cups_printer_with_media(const PrinterInfo& printer, const std::string& media,
+                                                   std::string& error);
 
 /// Prefix of a destination listed under another name because one of our own printers has its name.
 constexpr std::string_view kCupsPrefix = "cups:";

@@ -1,4 +1,5 @@
 // Printer handles: settings, printer DCs and the results of their jobs.
+#include "platform/print/cups_printers.h"
 #include "platform/print/device.h"
 #include "platform/print/printers.h"
 
@@ -21,6 +22,17 @@ const PrinterInfo& Printer::info() const { return m_state->info; }
 void Printer::set_output_path(std::string path) { m_state->output_path = std::move(path); }
 
 const std::string& Printer::output_path() const { return m_state->output_path; }
+
+std::string Printer::set_media(const std::string& media) {
+  if (m_state->info.kind != OutputKind::Cups) return "only a CUPS printer can change its media";
+  if (m_state->last_job && m_state->last_job->log.state == JobLog::State::Running) {
+    return "the media cannot change while a job runs";
+  }
+  std::string error;
+  std::optional<PrinterInfo> changed = cups_printer_with_media(m_state->info, media, error);
+  if (changed) m_state->info = std::move(*changed);
+  return error;
+}
 
 void Printer::set_copies(int copies) { m_state->copies = copies < 1 ? 1 : copies; }
 

@@ -176,6 +176,12 @@ class Printer {
   void set_output_path(std::string path);
   const std::string& output_path() const;
 
+  /// Makes a CUPS printer print on another media of its destination (a PWG name such as
+  /// "iso_a4_210x297mm"): its model takes the sheet and margins the server states for that media, and
+  /// its jobs ask for it. Returns an empty string on success, else why nothing changed (not a CUPS
+  /// printer, a job running, a media the destination does not offer, no server).
+  std::string set_media(const std::string& media);
+
   /// How many copies a CUPS printer's jobs ask for (below 1: one). File printers write one.
   void set_copies(int copies);
   int copies() const;

@@ -22,20 +22,22 @@ class CupsEnginesTest : public ::testing::Test {
   static void TearDownTestSuite() { s_cups.reset(); }
   void SetUp() override {
     if (!s_cups->running()) GTEST_SKIP() << "no private CUPS server could start: " << s_cups->error();
+    s_cups->clear_outputs();
     print::refresh_printers();
   }
 
   // Ends the job begun on `dc` and checks what the queue printed against the page the job drew.
-  static void expect_printed(print::Printer& queue, HDC dc, const std::string& title) {
+  static void expect_printed(print::Printer& queue, HDC dc, int job, const std::string& title) {
     ASSERT_GT(EndPage(dc), 0);
     ASSERT_GT(EndDoc(dc), 0) << queue.log().error;
     DeleteDC(dc);
     ASSERT_TRUE(s_cups->wait_idle());
     const std::string queue_name = queue.info().name;
     const auto jobs = s_cups->jobs(queue_name);
-    ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_TRUE(jobs[0].completed);
-    EXPECT_EQ(jobs[0].title, title);
+    ASSERT_FALSE(jobs.empty());
+    EXPECT_EQ(jobs.back().id, job);
+    EXPECT_TRUE(jobs.back().completed);
+    EXPECT_EQ(jobs.back().title, title);
     const std::string out = s_cups->output(queue_name);
     EXPECT_TRUE(print::test::qpdf_accepts(out));
     ASSERT_EQ(print::test::pdf_page_count(out), 1);
@@ -44,11 +46,12 @@ class CupsEnginesTest : public ::testing::Test {
     EXPECT_EQ(print::test::first_difference(*page, queue.pages().at(0)), "");
   }
 
-  static HDC start(print::Printer& queue, const char16_t* title) {
+  static HDC start(print::Printer& queue, const char16_t* title, int& job) {
     queue.set_keep_pages(true);
     HDC dc = queue.create_dc();
     DOCINFOW doc{sizeof(DOCINFOW), title, nullptr, nullptr, 0};
-    EXPECT_GT(StartDocW(dc, &doc), 0) << queue.log().error;
+    job = StartDocW(dc, &doc);
+    EXPECT_GT(job, 0) << queue.log().error;
     EXPECT_GT(StartPage(dc), 0);
     return dc;
   }
@@ -60,9 +63,10 @@ std::unique_ptr<prn::testing::PrivateCups> CupsEnginesTest::s_cups;
 TEST_F(CupsEnginesTest, AnImageReachesTheRawQueue) {
   prn_test::PackedDib image = prn_test::pattern24(300, 200);
   print::Printer queue = *print::Printer::named("Raw");
-  HDC dc = start(queue, u"pattern.bmp");
+  int job = 0;
+  HDC dc = start(queue, u"pattern.bmp", job);
   ASSERT_EQ(prn_test::print_whole(dc, image, 40, 30, 300, 200), 1);
-  expect_printed(queue, dc, "pattern.bmp");
+  expect_printed(queue, dc, job, "pattern.bmp");
   const gdi::PrinterCaps& m = queue.info().model;
   const print::Raster& page = queue.pages().at(0);
   for (int y = 0; y < 200; y += 23) {
@@ -75,12 +79,13 @@ TEST_F(CupsEnginesTest, AnImageReachesTheRawQueue) {
 TEST_F(CupsEnginesTest, AFormReachesTheColourQueue) {
   prnform_test::SampleForm sample;
   print::Printer queue = *print::Printer::named("Pass");
-  HDC dc = start(queue, u"sample form");
+  int job = 0;
+  HDC dc = start(queue, u"sample form", job);
   // At its own size, so that the PDF rendered back equals the page pixel for pixel.
   ASSERT_EQ(PrnFormPrint(sample.form(), dc, 0, 0, sample.width(), sample.height(),
                          TRect(0, 0, sample.width(), sample.height()), nullptr, nullptr, {}, {}, nullptr),
             -1);
-  expect_printed(queue, dc, "sample form");
+  expect_printed(queue, dc, job, "sample form");
   const gdi::PrinterCaps& m = queue.info().model;
   // The OnPaint handler's red rectangle, and the form's own colour below the label.
   EXPECT_EQ(queue.pages().at(0).pixel(m.offset_x + 10, m.offset_y + 10), RGB(200, 30, 30));

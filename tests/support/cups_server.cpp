@@ -211,6 +211,11 @@ std::string PrivateCups::output(const std::string& queue) const {
   return (m_dir / "out" / (queue + ".pdf")).string();
 }
 
+void PrivateCups::clear_outputs() const {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(m_dir / "out", ec)) fs::remove(entry.path(), ec);
+}
+
 std::vector<std::string> PrivateCups::backend_args(const std::string& queue) const {
   std::vector<std::string> args;
   std::istringstream in(read_text(output(queue) + ".args"));

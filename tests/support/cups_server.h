@@ -43,6 +43,9 @@ class PrivateCups {
   std::string output(const std::string& queue) const;
   std::vector<std::string> backend_args(const std::string& queue) const;
 
+  /// Removes what earlier jobs left in the output files.
+  void clear_outputs() const;
+
   /// Every job of the queue the server remembers, oldest first.
   std::vector<CupsJobRecord> jobs(const std::string& queue) const;
 

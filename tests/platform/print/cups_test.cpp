@@ -23,6 +23,7 @@ class CupsTest : public ::testing::Test {
   static void TearDownTestSuite() { s_cups.reset(); }
   void SetUp() override {
     if (!s_cups->running()) GTEST_SKIP() << "no private CUPS server could start: " << s_cups->error();
+    s_cups->clear_outputs();
     refresh_printers();
   }
   prn::testing::PrivateCups& cups() { return *s_cups; }
@@ -131,10 +132,10 @@ TEST_F(CupsTest, AJobSendsThePdfPrintersDocumentWithTitleCopiesAndMedia) {
   ASSERT_TRUE(cups().wait_idle());
 
   const std::vector<prn::testing::CupsJobRecord> jobs = cups().jobs("Pass");
-  ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(jobs[0].id, job);
-  EXPECT_TRUE(jobs[0].completed);
-  EXPECT_EQ(jobs[0].title, "Quarterly report");
+  ASSERT_FALSE(jobs.empty());
+  EXPECT_EQ(jobs.back().id, job);
+  EXPECT_TRUE(jobs.back().completed);
+  EXPECT_EQ(jobs.back().title, "Quarterly report");
   const std::vector<std::string> args = cups().backend_args("Pass");
   ASSERT_GE(args.size(), 5u);
   EXPECT_EQ(args[2], "Quarterly report");
@@ -157,6 +158,40 @@ TEST_F(CupsTest, AJobSendsThePdfPrintersDocumentWithTitleCopiesAndMedia) {
     ASSERT_TRUE(rendered.has_value());
     EXPECT_EQ(test::first_difference(*rendered, queue.pages().at(page - 1)), "") << "page " << page;
   }
+}
+
+TEST_F(CupsTest, AnotherMediaOfTheDestinationChangesTheSheetAndTheJob) {
+  struct Case {
+    const char* queue;
+    const char* media;
+    int sheet_width, sheet_height, offset_x, offset_y, printable_width, printable_height;
+  } cases[] = {
+      // Letter with the driver's margins: 18 pt at the sides, 36 pt at top and bottom, at 300 dpi.
+      {"Pass", "na_letter_8.5x11in", 2550, 3300, 75, 150, 2400, 3000},
+      // A raw queue takes any size by name, without margins, at 600 dpi.
+      {"Raw", "iso_a5_148x210mm", 3496, 4961, 0, 0, 3496, 4961},
+  };
+  for (const Case& c : cases) {
+    Printer queue = *Printer::named(c.queue);
+    ASSERT_EQ(queue.set_media(c.media), "") << c.queue;
+    const gdi::PrinterCaps& m = queue.info().model;
+    const int got[] = {m.sheet_width, m.sheet_height,    m.offset_x,
+                       m.offset_y,    m.printable_width, m.printable_height};
+    const int want[] = {c.sheet_width, c.sheet_height,    c.offset_x,
+                        c.offset_y,    c.printable_width, c.printable_height};
+    EXPECT_THAT(got, ::testing::ElementsAreArray(want)) << c.queue;
+    ASSERT_GT(print_job(queue, u"other media", 1), 0) << queue.log().error;
+    ASSERT_TRUE(cups().wait_idle());
+    const std::vector<std::string> args = cups().backend_args(c.queue);
+    ASSERT_GE(args.size(), 5u);
+    EXPECT_THAT(args[4], HasSubstr(std::string("media=") + c.media)) << c.queue;
+  }
+
+  Printer pass = *Printer::named("Pass");
+  const gdi::PrinterCaps before = pass.info().model;
+  EXPECT_THAT(pass.set_media("iso_a3_297x420mm"), HasSubstr("offers no media 'iso_a3_297x420mm'"));
+  EXPECT_EQ(pass.info().model.sheet_width, before.sheet_width);
+  EXPECT_THAT(Printer::named("PDF")->set_media("iso_a5_148x210mm"), HasSubstr("only a CUPS printer"));
 }
 
 TEST_F(CupsTest, AbortedDeletedAndEmptyJobsPrintNothing) {
