@@ -204,7 +204,9 @@ int Device::end_page() {
     }
   }
   drop_page();
-  return m_failure.empty() ? 1 : SP_ERROR;
+  if (m_failure.empty()) return 1;
+  m_job->log.error = m_failure;
+  return SP_ERROR;
 }
 
 // Asked before every PDF object: a cancelled file takes no more bytes, and the writer compresses

@@ -137,7 +137,7 @@ struct JobLog {
   std::string output_path;         // the PDF file, or the first PNG page's file; empty for Memory
   std::vector<std::string> files;  // the files written, once the job has finished (none without pages)
   std::vector<std::vector<LoggedOp>> pages;  // every page begun, with its operations in order
-  std::string error;                         // why StartDoc or EndDoc failed, empty otherwise
+  std::string error;                         // why StartDoc, EndPage or EndDoc failed, empty otherwise
 };
 
 /// What a printer is doing with a job's output, for a program that shows progress or stops the job.

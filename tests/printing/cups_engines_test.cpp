@@ -16,29 +16,21 @@
 
 namespace {
 
-class CupsEnginesTest : public ::testing::Test {
+class CupsEnginesTest : public prn::testing::PrivateCupsTest {
  protected:
-  static void SetUpTestSuite() { s_cups = std::make_unique<prn::testing::PrivateCups>(); }
-  static void TearDownTestSuite() { s_cups.reset(); }
-  void SetUp() override {
-    if (!s_cups->running()) GTEST_SKIP() << "no private CUPS server could start: " << s_cups->error();
-    s_cups->clear_outputs();
-    print::refresh_printers();
-  }
-
   // Ends the job begun on `dc` and checks what the queue printed against the page the job drew.
   static void expect_printed(print::Printer& queue, HDC dc, int job, const std::string& title) {
     ASSERT_GT(EndPage(dc), 0);
     ASSERT_GT(EndDoc(dc), 0) << queue.log().error;
     DeleteDC(dc);
-    ASSERT_TRUE(s_cups->wait_idle());
+    ASSERT_TRUE(cups().wait_idle());
     const std::string queue_name = queue.info().name;
-    const auto jobs = s_cups->jobs(queue_name);
+    const auto jobs = cups().jobs(queue_name);
     ASSERT_FALSE(jobs.empty());
     EXPECT_EQ(jobs.back().id, job);
     EXPECT_TRUE(jobs.back().completed);
     EXPECT_EQ(jobs.back().title, title);
-    const std::string out = s_cups->output(queue_name);
+    const std::string out = cups().output(queue_name);
     EXPECT_TRUE(print::test::qpdf_accepts(out));
     ASSERT_EQ(print::test::pdf_page_count(out), 1);
     const auto page = print::test::render_pdf_page(out, 1, queue.info().model.dpi_x);
@@ -55,10 +47,7 @@ class CupsEnginesTest : public ::testing::Test {
     EXPECT_GT(StartPage(dc), 0);
     return dc;
   }
-
-  static std::unique_ptr<prn::testing::PrivateCups> s_cups;
 };
-std::unique_ptr<prn::testing::PrivateCups> CupsEnginesTest::s_cups;
 
 TEST_F(CupsEnginesTest, AnImageReachesTheRawQueue) {
   prn_test::PackedDib image = prn_test::pattern24(300, 200);
@@ -113,8 +102,8 @@ TEST_F(CupsEnginesTest, ThePrinterObjectPrintsOnTheDefaultDestinationWithTheDial
   printer->BeginDoc();
   PatBlt(printer->Canvas()->Handle(), 0, 0, 200, 100, BLACKNESS);
   printer->EndDoc();
-  ASSERT_TRUE(s_cups->wait_idle());
-  const std::vector<std::string> args = s_cups->backend_args("Raw");
+  ASSERT_TRUE(cups().wait_idle());
+  const std::vector<std::string> args = cups().backend_args("Raw");
   ASSERT_GE(args.size(), 4u);
   EXPECT_EQ(args[2], "from the printer object");
   EXPECT_EQ(args[3], "3");

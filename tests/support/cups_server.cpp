@@ -18,6 +18,8 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/print/printers.h"
+
 namespace fs = std::filesystem;
 
 namespace prn::testing {
@@ -242,6 +244,12 @@ std::vector<CupsJobRecord> PrivateCups::jobs(const std::string& queue) const {
   httpClose(http);
   std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
   return records;
+}
+
+void PrivateCupsTest::SetUp() {
+  if (!s_cups->running()) GTEST_SKIP() << "no private CUPS server could start: " << s_cups->error();
+  s_cups->clear_outputs();
+  print::refresh_printers();
 }
 
 bool PrivateCups::wait_idle() const {

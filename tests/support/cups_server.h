@@ -2,9 +2,11 @@
 // directory, listening on a free loopback port, with queues whose jobs land in files.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,19 @@ class PrivateCups {
   std::string m_server;
   std::string m_error;
   pid_t m_pid = -1;
+};
+
+/// Tests that share one private server per test program. A test is skipped, saying why, where the
+/// server cannot start; each starts with no output files and with the printer registry asked again.
+class PrivateCupsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { s_cups = std::make_unique<PrivateCups>(); }
+  static void TearDownTestSuite() { s_cups.reset(); }
+  void SetUp() override;
+  static PrivateCups& cups() { return *s_cups; }
+
+ private:
+  static inline std::unique_ptr<PrivateCups> s_cups;
 };
 
 }  // namespace prn::testing

@@ -176,7 +176,10 @@ bool Job::watch(const print::OutputProgress& p) {
       }
       break;
     case Phase::Finishing:
-      if (p.done == 0) Progress::phase("writing " + shown(m_choice.output) + " to the disk");
+      // A printer that writes no file (memory, CUPS) has nothing to put on the disk.
+      if (p.done == 0 && !m_choice.output.empty()) {
+        Progress::phase("writing " + shown(m_choice.output) + " to the disk");
+      }
       pause_for_test("writing");
       break;
   }
@@ -211,7 +214,10 @@ int Job::finish(const std::string& input) {
   if (EndDoc(m_dc) <= 0) {
     m_in_doc = false;
     const std::string why = m_printer->log().error;
-    return failed(kExitPrint, "the output could not be written" + (why.empty() ? std::string() : ": " + why));
+    const bool cups = printer().kind == print::OutputKind::Cups;
+    return failed(kExitPrint, std::string(cups ? "the CUPS server did not take the job"
+                                               : "the output could not be written") +
+                                  (why.empty() ? std::string() : ": " + why));
   }
   m_in_doc = false;
   Progress::clear();

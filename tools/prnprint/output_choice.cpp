@@ -35,6 +35,12 @@ int choose_output(const JobOptions& o, const std::string& input, OutputChoice& c
   const std::string wanted = !o.printer.empty() ? o.printer : named_png ? "PNG" : "PDF";
   const print::PrinterInfo* named = print::find_printer(wanted);
   if (named == nullptr) {
+    // While the CUPS server is away a destination cannot be told from a typing error: the server is
+    // what failed.
+    if (const std::string& problem = print::printers_problem(); !problem.empty()) {
+      message = "no printer '" + o.printer + "' among our own, and no CUPS destinations: " + problem;
+      return kExitPrint;
+    }
     message = "option --printer expects one of " + printer_names() + "; '" + o.printer + "' is unknown";
     return kExitUsage;
   }

@@ -17,7 +17,8 @@ struct OutputChoice {
 /// and the output: -o, else the input's base name in the current directory. Returns kExitPrinted, with
 /// `message` empty or a warning to show (the output name contradicts the printer's kind), or the exit
 /// status with `message` saying why (unknown printer, impossible sheet, -o for a printer that writes
-/// nothing, a contradiction under --strict).
+/// nothing, a contradiction under --strict). An unknown printer while the CUPS server cannot be reached
+/// is a printing failure (kExitPrint) that says why, not a usage error.
 int choose_output(const JobOptions& options, const std::string& input, OutputChoice& choice,
                   std::string& message);
 

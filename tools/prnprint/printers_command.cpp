@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 
+#include "tools/prnprint/console.h"
 #include "tools/prnprint/exit_codes.h"
 
 namespace prnprint {
@@ -82,6 +83,9 @@ std::string printers_json(const std::vector<print::PrinterInfo>& printers) {
 
 int run_printers(const PrintersOptions& options) {
   const auto& all = print::printers();
+  if (const std::string& problem = print::printers_problem(); !problem.empty()) {
+    warn("no CUPS destinations listed: " + problem);
+  }
   const std::string text = options.json ? printers_json(all) : printers_table(all);
   std::fputs(text.c_str(), stdout);
   return kExitPrinted;

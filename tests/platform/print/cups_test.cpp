@@ -17,20 +17,7 @@ namespace {
 using test::TempDir;
 using ::testing::HasSubstr;
 
-class CupsTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { s_cups = std::make_unique<prn::testing::PrivateCups>(); }
-  static void TearDownTestSuite() { s_cups.reset(); }
-  void SetUp() override {
-    if (!s_cups->running()) GTEST_SKIP() << "no private CUPS server could start: " << s_cups->error();
-    s_cups->clear_outputs();
-    refresh_printers();
-  }
-  prn::testing::PrivateCups& cups() { return *s_cups; }
-
-  static std::unique_ptr<prn::testing::PrivateCups> s_cups;
-};
-std::unique_ptr<prn::testing::PrivateCups> CupsTest::s_cups;
+class CupsTest : public prn::testing::PrivateCupsTest {};
 
 // A page's drawing: a fill and a 40 x 30 bitmap of many colours at its own size, so that the page
 // rendered from the PDF must match the page raster pixel for pixel.

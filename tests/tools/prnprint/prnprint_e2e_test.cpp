@@ -11,11 +11,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <regex>
 #include <thread>
 
 #include "platform/vcl/form_reader.h"
 #include "platform/vcl/forms.h"
 #include "tests/platform/print/print_test_util.h"
+#include "tests/support/cups_server.h"
 #include "tools/mkbmp/bmp_writer.h"
 #include "tools/prnprint/placement.h"
 
@@ -74,6 +77,28 @@ RunResult run_prnprint(const fs::path& dir, const std::vector<std::string>& args
   fs::remove(err);
   return r;
 }
+
+/// Sets an environment variable for a scope; prnprint inherits it.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+    if (const char* old = std::getenv(name)) m_old = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (m_old) {
+      ::setenv(m_name, m_old->c_str(), 1);
+    } else {
+      ::unsetenv(m_name);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* m_name;
+  std::optional<std::string> m_old;
+};
 
 void write_bmp(const fs::path& path, const bmpgen::Image& img,
                bmpgen::Format format = bmpgen::Format::Rgb24) {
@@ -150,6 +175,9 @@ TEST(Prnprint, PosterPagesSideBySideEqualTheSinglePage) {
 
 TEST(Prnprint, FailuresExitWithTheirCodeAndLeaveNoFile) {
   TempDir dir;
+  // No CUPS server, whatever the machine runs: a printer that is not one of ours is then one that
+  // cannot be reached.
+  const ScopedEnv no_cups("CUPS_SERVER", dir.file("no-cups.sock"));
   write_bmp(dir.path() / "in.bmp", bmpgen::make_pattern("sample", 40, 30));
   print::test::write_file(dir.file("junk.bmp"), "this is not a bitmap at all, not even close");
   print::test::write_file(dir.file("keep.pdf"), "previous contents");
@@ -161,7 +189,7 @@ TEST(Prnprint, FailuresExitWithTheirCodeAndLeaveNoFile) {
       {{"image", "missing.bmp", "-o", "keep.pdf"}, 1, "no such file"},
       {{"image", "junk.bmp", "-o", "keep.pdf"}, 1, "not a BMP file"},
       {{"image", "in.bmp", "--pages", "two", "-o", "keep.pdf"}, 2, "--pages expects AxD"},
-      {{"image", "in.bmp", "--printer", "Nope", "-o", "keep.pdf"}, 2, "--printer expects one of PDF"},
+      {{"image", "in.bmp", "--printer", "Nope", "-o", "keep.pdf"}, 3, "no printer 'Nope' among our own"},
       {{"image", "in.bmp", "--src", "0,0,41,30", "-o", "keep.pdf"}, 2, "inside the image (40x30)"},
       {{"image", "in.bmp", "--dest", "-5000,0,100,100", "-o", "keep.pdf"}, 3, "misses every page"},
       {{"image", "in.bmp", "--printer", "NoDDB", "--ddb", "-o", "keep.pdf"}, 3, "USER_ABORT_OR_OTHER_ERROR"},
@@ -1025,4 +1053,82 @@ TEST(PrnprintImages, PreviewWritesAContactSheetAndPrintsNothing) {
   EXPECT_EQ(sheet->height, 12 + 440 + 2 + 12);
   const RunResult both = run_prnprint(dir.path(), {"image", "in.bmp", "--preview", "s.png", "-o", "x.pdf"});
   EXPECT_EQ(both.status, 2) << both.err;
+}
+
+// prnprint on the queues of a private CUPS server.
+class PrnprintCups : public prn::testing::PrivateCupsTest {};
+
+TEST_F(PrnprintCups, PrintsTheImageOnAQueueAsThePdfPrinterWritesIt) {
+  TempDir dir;
+  write_bmp(dir.path() / "in.bmp", bmpgen::make_pattern("coords", 61, 43));
+  const RunResult listing = run_prnprint(dir.path(), {"printers"});
+  ASSERT_EQ(listing.status, 0) << listing.err;
+  EXPECT_EQ(listing.err, "");
+  // Each queue with its own media: A6 named only, at the 600 dpi of a queue that states none; A5 at
+  // 300 dpi.
+  EXPECT_TRUE(std::regex_search(listing.out, std::regex("\nRaw +cups +2480x3496 +600 +CUPS destination")))
+      << listing.out;
+  EXPECT_TRUE(std::regex_search(listing.out, std::regex("\nPass +cups +1750x2479 +300 "))) << listing.out;
+
+  const std::vector<std::string> job{"image", "in.bmp", "--page", "200x150@600", "--dest", "7,3,61,43"};
+  std::vector<std::string> on_queue = job;
+  on_queue.insert(on_queue.end(), {"--printer", "Raw"});
+  const RunResult r = run_prnprint(dir.path(), on_queue);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(cups().wait_idle());
+  const auto jobs = cups().jobs("Raw");
+  ASSERT_FALSE(jobs.empty());
+  EXPECT_TRUE(jobs.back().completed);
+  EXPECT_EQ(jobs.back().title, "in.bmp");
+  EXPECT_NE(r.out.find("to the Raw printer (1 page, job " + std::to_string(jobs.back().id) + ")"),
+            std::string::npos)
+      << r.out;
+
+  std::vector<std::string> on_file = job;
+  on_file.insert(on_file.end(), {"--printer", "PDF", "-o", "same.pdf"});
+  ASSERT_EQ(run_prnprint(dir.path(), on_file).status, 0);
+  EXPECT_EQ(print::test::read_file(cups().output("Raw")), print::test::read_file(dir.file("same.pdf")));
+  EXPECT_TRUE(print::test::qpdf_accepts(cups().output("Raw")));
+
+  const RunResult to_file = run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "Raw", "-o", "x.pdf"});
+  EXPECT_EQ(to_file.status, 2);
+  EXPECT_NE(to_file.err.find("sends its jobs to the CUPS server"), std::string::npos) << to_file.err;
+  const RunResult typo = run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "Rwa"});
+  EXPECT_EQ(typo.status, 2);
+  EXPECT_NE(typo.err.find("--printer expects one of PDF, "), std::string::npos) << typo.err;
+  EXPECT_NE(typo.err.find("NoDDB, Closed, Pass, Raw; 'Rwa' is unknown"), std::string::npos) << typo.err;
+  const RunResult refused = run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "Closed"});
+  EXPECT_EQ(refused.status, 3);
+  EXPECT_NE(refused.err.find("not accepting jobs"), std::string::npos) << refused.err;
+}
+
+TEST_F(PrnprintCups, CtrlCWithdrawsTheJobFromTheServer) {
+  TempDir dir;
+  write_bmp(dir.path() / "in.bmp", bmpgen::make_pattern("sample", 64, 48));
+  // The program pauses on its first page, when the server has the job, and is interrupted there.
+  const RunResult r = run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "Raw"}, "printing", SIGINT);
+  EXPECT_EQ(r.status, 130) << r.err;
+  ASSERT_TRUE(cups().wait_idle());
+  const auto jobs = cups().jobs("Raw");
+  ASSERT_FALSE(jobs.empty());
+  EXPECT_TRUE(jobs.back().canceled);
+  EXPECT_FALSE(fs::exists(cups().output("Raw")));
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"in.bmp"}));
+}
+
+TEST_F(PrnprintCups, AStoppedServerIsAClearFailure) {
+  TempDir dir;
+  write_bmp(dir.path() / "in.bmp", bmpgen::make_pattern("sample", 64, 48));
+  cups().stop();
+  const std::string why = "cannot reach the CUPS server at " + cups().server() + ": Connection refused";
+  const RunResult r = run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "Raw"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find(why), std::string::npos) << r.err;
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"in.bmp"}));
+
+  const RunResult listing = run_prnprint(dir.path(), {"printers"});
+  EXPECT_EQ(listing.status, 0);
+  EXPECT_EQ(listing.err, "prnprint: warning: no CUPS destinations listed: " + why + "\n");
+  EXPECT_NE(listing.out.find("PDF"), std::string::npos);
+  EXPECT_EQ(listing.out.find("cups"), std::string::npos) << listing.out;
 }
