@@ -1058,7 +1058,7 @@ TEST(PrnprintImages, PreviewWritesAContactSheetAndPrintsNothing) {
 // prnprint on the queues of a private CUPS server.
 class PrnprintCups : public prn::testing::PrivateCupsTest {};
 
-TEST_F(PrnprintCups, PrintsTheImageOnAQueueAsThePdfPrinterWritesIt) {
+TEST_F(PrnprintCups, PrintsAnImageAndAFormOnAQueueAsThePdfPrinterWritesThem) {
   TempDir dir;
   write_bmp(dir.path() / "in.bmp", bmpgen::make_pattern("coords", 61, 43));
   const RunResult listing = run_prnprint(dir.path(), {"printers"});
@@ -1089,6 +1089,21 @@ TEST_F(PrnprintCups, PrintsTheImageOnAQueueAsThePdfPrinterWritesIt) {
   ASSERT_EQ(run_prnprint(dir.path(), on_file).status, 0);
   EXPECT_EQ(print::test::read_file(cups().output("Raw")), print::test::read_file(dir.file("same.pdf")));
   EXPECT_TRUE(print::test::qpdf_accepts(cups().output("Raw")));
+
+  // A form goes the same way.
+  const std::string form = (fs::path(PRN_SOURCE_DIR) / "demo" / "forms" / "main.form").string();
+  const std::vector<std::string> form_job{"form", form, "--page", "900x700@300"};
+  std::vector<std::string> form_on_queue = form_job;
+  form_on_queue.insert(form_on_queue.end(), {"--printer", "Pass"});
+  const RunResult printed_form = run_prnprint(dir.path(), form_on_queue);
+  ASSERT_EQ(printed_form.status, 0) << printed_form.err;
+  ASSERT_TRUE(cups().wait_idle());
+  EXPECT_TRUE(cups().jobs("Pass").back().completed);
+  std::vector<std::string> form_on_file = form_job;
+  form_on_file.insert(form_on_file.end(), {"--printer", "PDF", "-o", "form.pdf"});
+  ASSERT_EQ(run_prnprint(dir.path(), form_on_file).status, 0);
+  EXPECT_EQ(print::test::read_file(cups().output("Pass")), print::test::read_file(dir.file("form.pdf")));
+  EXPECT_EQ(print::test::pdf_page_count(cups().output("Pass")), 1);
 
   const RunResult to_file = run_prnprint(dir.path(), {"image", "in.bmp", "--printer", "Raw", "-o", "x.pdf"});
   EXPECT_EQ(to_file.status, 2);
