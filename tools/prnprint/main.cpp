@@ -1,4 +1,4 @@
-// prnprint: prints BMP images and window forms, also as posters, from scripts and terminals.
+// prnprint: prints images and window forms, also as posters, from scripts and terminals.
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -455,7 +455,7 @@ std::string usage_message(const CLI::ParseError& e, const CLI::App* command) {
 
 std::string version_text() {
   return std::string("prnprint ") + PRNPRINT_VERSION +
-         "\nPrints BMP images and window forms, also as posters, with the image and form printers.\n";
+         "\nPrints images (PNG, JPEG, TIFF, WebP, GIF, BMP) and window forms, also as posters, with the image and form printers.\n";
 }
 
 namespace {
@@ -480,7 +480,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& given) {
     args.emplace_back("--help");
   }
 
-  CLI::App app("prnprint - print BMP images and window forms, also as posters", "prnprint");
+  CLI::App app("prnprint - print images and window forms, also as posters", "prnprint");
   app.formatter(std::make_shared<Formatter>());
   app.set_help_flag("-h,--help", "show this help and exit");
   app.set_version_flag("--version", version_text(), "show the version and exit");
