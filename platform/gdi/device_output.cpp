@@ -10,6 +10,22 @@ std::vector<RECT> driver_clip(const Dc& dc) {
   return clip.rects();
 }
 
+namespace {
+
+// The rectangles of a device region in the coordinates of the surface it is drawn on.
+std::vector<RECT> surface_rects(const Region& device_region, POINT origin) {
+  std::vector<RECT> rects = device_region.rects();
+  for (RECT& r : rects) {
+    r.left += origin.x;
+    r.right += origin.x;
+    r.top += origin.y;
+    r.bottom += origin.y;
+  }
+  return rects;
+}
+
+}  // namespace
+
 void fill_device_region(Dc& dc, const Region& device_region, Rgb color) {
   const auto target = dc.target();
   if (!target) return;
@@ -29,13 +45,7 @@ void fill_device_region(Dc& dc, const Region& device_region, Rgb color) {
     }
     return;
   }
-  std::vector<RECT> rects = visible.rects();
-  for (RECT& r : rects) {
-    r.left += target->origin.x;
-    r.right += target->origin.x;
-    r.top += target->origin.y;
-    r.bottom += target->origin.y;
-  }
+  const std::vector<RECT> rects = surface_rects(visible, target->origin);
   fill_rects(target->surface, rects, color, dc.draw_rules());
 }
 
@@ -45,13 +55,7 @@ void raster_region(Dc& dc, const Region& device_region, Rgb color) {
   Region visible = dc.visible_region(*target);
   visible.intersect(device_region);
   if (visible.empty()) return;
-  std::vector<RECT> rects = visible.rects();
-  for (RECT& r : rects) {
-    r.left += target->origin.x;
-    r.right += target->origin.x;
-    r.top += target->origin.y;
-    r.bottom += target->origin.y;
-  }
+  const std::vector<RECT> rects = surface_rects(visible, target->origin);
   fill_rects(target->surface, rects, color, dc.draw_rules());
   notify_drawn(dc, visible.box());
 }
@@ -108,13 +112,7 @@ void raster_rop(Dc& dc, const Region& device_region, const RasterOp& op) {
   Region visible = dc.visible_region(*target);
   visible.intersect(device_region);
   if (visible.empty()) return;
-  std::vector<RECT> rects = visible.rects();
-  for (RECT& r : rects) {
-    r.left += target->origin.x;
-    r.right += target->origin.x;
-    r.top += target->origin.y;
-    r.bottom += target->origin.y;
-  }
+  const std::vector<RECT> rects = surface_rects(visible, target->origin);
   rop_rects(target->surface, rects, op);
   notify_drawn(dc, visible.box());
 }
