@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi_object.h"
-#include "platform/gdi/pixel_format.h"
+#include "platform/gdi/dib/pixel_format.h"
 
 namespace gdi {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/gdi/call_trace.h"
-#include "platform/gdi/dib_info.h"
+#include "platform/gdi/dib/dib_info.h"
 
 using namespace gdi;
 

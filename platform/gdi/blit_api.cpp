@@ -5,8 +5,8 @@
 
 #include "platform/gdi/call_trace.h"
 #include "platform/gdi/device_output.h"
-#include "platform/gdi/dib_info.h"
-#include "platform/gdi/stretch_map.h"
+#include "platform/gdi/dib/dib_info.h"
+#include "platform/gdi/dib/stretch_map.h"
 
 using namespace gdi;
 

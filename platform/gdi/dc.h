@@ -10,7 +10,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/drawing_objects.h"
 #include "platform/gdi/gdi_testing.h"
-#include "platform/gdi/primitives.h"
+#include "platform/gdi/dib/primitives.h"
 #include "platform/gdi/printer_dc.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/screen.h"

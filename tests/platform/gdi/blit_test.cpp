@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/gdi/primitives.h"
+#include "platform/gdi/dib/primitives.h"
 #include "platform/user/draw.h"
 #include "tests/platform/gdi/gdi_fixture.h"
 

@@ -1,5 +1,5 @@
 // Which source pixel each destination pixel takes, for the GDI's own stretching and for drivers.
-#include "platform/gdi/stretch_map.h"
+#include "platform/gdi/dib/stretch_map.h"
 
 #include <gtest/gtest.h>
 

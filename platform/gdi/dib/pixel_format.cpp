@@ -1,5 +1,5 @@
 // Pixel formats: masks, colour tables and the conversions between stored values and colours.
-#include "platform/gdi/pixel_format.h"
+#include "platform/gdi/dib/pixel_format.h"
 
 #include <bit>
 #include <limits>

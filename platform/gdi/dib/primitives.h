@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/gdi/pixel_format.h"
-#include "platform/gdi/raster_op.h"
+#include "platform/gdi/dib/pixel_format.h"
+#include "platform/gdi/dib/raster_op.h"
 
 namespace gdi {
 

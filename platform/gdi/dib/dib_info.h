@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/gdi/drawing_objects.h"
-#include "platform/gdi/pixel_format.h"
+#include "platform/gdi/dib/pixel_format.h"
 
 namespace gdi {
 

@@ -1,5 +1,5 @@
 // The stretch mappings, written once and shared by every blit.
-#include "platform/gdi/stretch_map.h"
+#include "platform/gdi/dib/stretch_map.h"
 
 namespace gdi {
 

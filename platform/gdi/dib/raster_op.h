@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/gdi/pixel_format.h"
+#include "platform/gdi/dib/pixel_format.h"
 
 namespace gdi {
 

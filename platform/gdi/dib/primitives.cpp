@@ -1,13 +1,13 @@
 // The drawing primitives, written once as templates over the pixel traits.
-#include "platform/gdi/primitives.h"
+#include "platform/gdi/dib/primitives.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
 
-#include "platform/gdi/pixel_traits.h"
-#include "platform/gdi/stretch_map.h"
+#include "platform/gdi/dib/pixel_traits.h"
+#include "platform/gdi/dib/stretch_map.h"
 
 namespace gdi {
 

@@ -1,7 +1,7 @@
 // Ternary raster operations on stored pixel values.
-#include "platform/gdi/raster_op.h"
+#include "platform/gdi/dib/raster_op.h"
 
-#include "platform/gdi/primitives.h"
+#include "platform/gdi/dib/primitives.h"
 
 namespace gdi {
 

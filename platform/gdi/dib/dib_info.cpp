@@ -1,5 +1,5 @@
 // Parsing packed DIB headers with checked sizes.
-#include "platform/gdi/dib_info.h"
+#include "platform/gdi/dib/dib_info.h"
 
 #include <cstring>
 #include <vector>
