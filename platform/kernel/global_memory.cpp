@@ -26,6 +26,12 @@ BlockTable& table() {
   return t;
 }
 
+bool is_live(HGLOBAL hMem) {
+  auto& t = table();
+  std::lock_guard lock(t.mutex);
+  return t.live.contains(hMem);
+}
+
 }  // namespace
 
 HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
@@ -71,6 +77,22 @@ SIZE_T GlobalSize(HGLOBAL hMem) {
   std::lock_guard lock(t.mutex);
   auto it = t.live.find(hMem);
   return it == t.live.end() ? 0 : it->second;
+}
+
+LPVOID GlobalLock(HGLOBAL hMem) {
+  if (!is_live(hMem)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return hMem;
+}
+
+BOOL GlobalUnlock(HGLOBAL hMem) {
+  if (!is_live(hMem)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return TRUE;
 }
 
 namespace kernel::testing {

@@ -28,6 +28,12 @@ HGLOBAL GlobalFree(HGLOBAL hMem);
 /// Size in bytes of a live block, 0 for anything else.
 SIZE_T GlobalSize(HGLOBAL hMem);
 
+/// Every block is fixed, so locking moves nothing: GlobalLock returns the block's address (the handle
+/// itself) and keeps no count, and GlobalUnlock returns TRUE. For a pointer that is not a live block
+/// both fail (nullptr / FALSE) with ERROR_INVALID_HANDLE.
+LPVOID GlobalLock(HGLOBAL hMem);
+BOOL GlobalUnlock(HGLOBAL hMem);
+
 /// Suspends the calling thread for the given milliseconds (0 only yields).
 void Sleep(DWORD dwMilliseconds);
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/kernel/global_block.h"
 #include "platform/kernel/kernel_testing.h"
 #include "platform/kernel/unicode.h"
 #include "platform/kernel/winbase.h"
@@ -50,6 +51,72 @@ TEST(GlobalMemory, NthAllocationFailsOnceOnly) {
   EXPECT_TRUE(fail.happened());
   GlobalFree(a);
   GlobalFree(c);
+}
+
+TEST(GlobalMemory, LockOnAFixedBlockIsItsAddressAndFailsForAnythingElse) {
+  void* p = GlobalAlloc(GPTR, 8);
+  EXPECT_EQ(GlobalLock(p), p);
+  EXPECT_EQ(GlobalLock(p), p);  // fixed blocks keep no lock count
+  EXPECT_TRUE(GlobalUnlock(p));
+  GlobalFree(p);
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(GlobalLock(p), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_FALSE(GlobalUnlock(p));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST(GlobalBlockGuard, FreesOnceWhetherEndedMovedResetOrReleased) {
+  const auto before = live_global_blocks();
+  {
+    kernel::GlobalBlock a(GPTR, 16);
+    kernel::GlobalBlock b(GPTR, 32);
+    ASSERT_TRUE(a.ok());
+    EXPECT_EQ(a.size(), 16u);
+    a = std::move(b);  // a's own block is freed, b's is taken
+    EXPECT_FALSE(b.ok());
+    EXPECT_EQ(a.size(), 32u);
+    EXPECT_EQ(live_global_blocks(), before + 1);
+    { kernel::GlobalBlock from_moved = std::move(b); }
+    EXPECT_EQ(live_global_blocks(), before + 1);
+
+    HGLOBAL handed = a.release();
+    EXPECT_EQ(live_global_blocks(), before + 1);
+    kernel::GlobalBlock adopted = kernel::GlobalBlock::adopt(handed);
+    adopted.reset();
+    EXPECT_EQ(live_global_blocks(), before);
+    adopted.reset();  // holds nothing: frees nothing
+  }
+  EXPECT_EQ(live_global_blocks(), before);
+
+  ScopedAllocFailure fail(1);
+  kernel::GlobalBlock refused(GPTR, 8);
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(refused.size(), 0u);
+}
+
+TEST(GlobalBlockGuard, LockIsDroppedBeforeTheBlockIsFreed) {
+  const auto before = live_global_blocks();
+  SetLastError(ERROR_SUCCESS);
+  {
+    kernel::GlobalBlock block(GPTR, 4);
+    kernel::GlobalLocked locked(block.get());
+    ASSERT_TRUE(locked.ok());
+    locked.as<unsigned char>()[3] = 7;
+    kernel::GlobalLocked moved = std::move(locked);
+    EXPECT_EQ(locked.data(), nullptr);
+    EXPECT_EQ(static_cast<unsigned char*>(block.get())[3], 7);
+  }
+  // Unlocking a block already freed would have set ERROR_INVALID_HANDLE.
+  EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+  EXPECT_EQ(live_global_blocks(), before);
+
+  kernel::GlobalLocked early(nullptr);
+  EXPECT_FALSE(early.ok());
+  int not_a_block = 0;
+  kernel::GlobalLocked refused(&not_a_block);
+  EXPECT_FALSE(refused.ok());
 }
 
 TEST(SleepSeam, RecordsInsteadOfSleeping) {

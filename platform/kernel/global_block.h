@@ -1,0 +1,92 @@
+// Scope guards over global memory: a block freed with GlobalFree, and a lock on one released with
+// GlobalUnlock.
+#pragma once
+
+#include <utility>
+
+#include "platform/kernel/winbase.h"
+
+namespace kernel {
+
+/// A block of global memory, freed with GlobalFree when the guard ends.
+class GlobalBlock {
+ public:
+  GlobalBlock() = default;
+  /// Allocates with GlobalAlloc; ok() tells whether a block was given.
+  GlobalBlock(UINT flags, SIZE_T bytes) noexcept : m_handle(GlobalAlloc(flags, bytes)) {}
+  /// Takes over a block from GlobalAlloc (or nullptr).
+  static GlobalBlock adopt(HGLOBAL handle) noexcept {
+    GlobalBlock block;
+    block.m_handle = handle;
+    return block;
+  }
+  GlobalBlock(GlobalBlock&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
+  GlobalBlock& operator=(GlobalBlock&& other) noexcept {
+    if (this != &other) reset(std::exchange(other.m_handle, nullptr));
+    return *this;
+  }
+  GlobalBlock(const GlobalBlock&) = delete;
+  GlobalBlock& operator=(const GlobalBlock&) = delete;
+  ~GlobalBlock() { reset(); }
+
+  bool ok() const noexcept { return m_handle != nullptr; }
+  HGLOBAL get() const noexcept { return m_handle; }
+  SIZE_T size() const noexcept { return m_handle != nullptr ? GlobalSize(m_handle) : 0; }
+
+  /// Hands the block over without freeing it: whoever takes it frees it with GlobalFree.
+  [[nodiscard]] HGLOBAL release() noexcept { return std::exchange(m_handle, nullptr); }
+
+  /// Frees the block held (if any) and holds `handle` instead.
+  void reset(HGLOBAL handle = nullptr) noexcept {
+    const HGLOBAL old = std::exchange(m_handle, handle);
+    if (old != nullptr) GlobalFree(old);
+  }
+
+ private:
+  HGLOBAL m_handle = nullptr;
+};
+
+/// A global block locked for one scope: GlobalLock now, GlobalUnlock when the guard ends. Declare it
+/// after the GlobalBlock it locks, so the lock is dropped before the block is freed.
+class GlobalLocked {
+ public:
+  GlobalLocked() = default;
+  explicit GlobalLocked(HGLOBAL handle) noexcept
+      : m_handle(handle), m_data(handle != nullptr ? GlobalLock(handle) : nullptr) {
+    if (m_data == nullptr) m_handle = nullptr;
+  }
+  GlobalLocked(GlobalLocked&& other) noexcept
+      : m_handle(std::exchange(other.m_handle, nullptr)), m_data(std::exchange(other.m_data, nullptr)) {}
+  GlobalLocked& operator=(GlobalLocked&& other) noexcept {
+    if (this != &other) {
+      unlock();
+      m_handle = std::exchange(other.m_handle, nullptr);
+      m_data = std::exchange(other.m_data, nullptr);
+    }
+    return *this;
+  }
+  GlobalLocked(const GlobalLocked&) = delete;
+  GlobalLocked& operator=(const GlobalLocked&) = delete;
+  ~GlobalLocked() { unlock(); }
+
+  bool ok() const noexcept { return m_data != nullptr; }
+  /// The block's first byte, nullptr when the lock failed or has been released.
+  void* data() const noexcept { return m_data; }
+  template <typename T>
+  T* as() const noexcept {
+    return static_cast<T*>(m_data);
+  }
+
+  /// Unlocks now; afterwards the guard holds nothing.
+  void unlock() noexcept {
+    if (m_handle != nullptr) GlobalUnlock(m_handle);
+    m_handle = nullptr;
+    m_data = nullptr;
+  }
+
+ private:
+  HGLOBAL m_handle = nullptr;
+  void* m_data = nullptr;
+};
+
+}  // namespace kernel
