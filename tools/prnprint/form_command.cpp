@@ -13,6 +13,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,12 +24,14 @@
 #include "platform/vcl/form_reader.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/sysutils.h"
+#include "printing/PrnDib.h"
 #include "printing/PrnForm.h"
 #include "printing/PrnUtils.h"
 #include "tools/prnprint/console.h"
 #include "tools/prnprint/exit_codes.h"
+#include "tools/prnprint/form_picture.h"
 #include "tools/prnprint/job.h"
-#include "tools/prnprint/layout.h"
+#include "tools/prnprint/placement.h"
 #include "tools/prnprint/progress.h"
 #include "tools/prnprint/signals.h"
 
@@ -79,6 +82,18 @@ using FormPtr = std::unique_ptr<TForm, FreeForm>;
 
 bool fits32(std::int64_t v) {
   return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+}
+
+/// Where the form goes on the grid of pages whose usable area the job's DC shows.
+/// A form's actual size is its size on the screen it was laid out for.
+Placed place_form(const FormOptions& o, const TSize& full, HDC dc, const TPrnPageInfo& page) {
+  if (o.dest) return Placed{o.dest->x, o.dest->y, o.dest->w, o.dest->h, false};
+  const std::int64_t ppi = Screen->PixelsPerInch();
+  const ImageShape shape{full.cx, full.cy, ppi, 1, ppi, 1};
+  const AreaShape area{std::int64_t{page.UsableWidth} * o.pages_across,
+                       std::int64_t{page.UsableHeight} * o.pages_down, GetDeviceCaps(dc, LOGPIXELSX),
+                       GetDeviceCaps(dc, LOGPIXELSY)};
+  return place_image(shape, area, o.placement);
 }
 
 }  // namespace
@@ -151,6 +166,9 @@ int run_form(const Options& options) {
   form_options.Size = sizeof form_options;
   form_options.FullColor = o.full_color ? -1 : 0;
 
+  // A turned form is printed as its picture, drawn once at the size it has on the grid.
+  std::optional<Placed> at;
+  imageio::PackedDib picture;
   int printed_pages = 0;
   for (int row = 1; row <= o.pages_down; ++row) {
     for (int col = 1; col <= o.pages_across; ++col) {
@@ -160,36 +178,58 @@ int run_form(const Options& options) {
       if (!PrnGetPageInfo(job.dc(), &page) || page.UsableWidth < 1 || page.UsableHeight < 1) {
         return job.failed(kExitPrint, "the page metrics could not be read");
       }
-      const Placement at = o.dest ? Placement{o.dest->x, o.dest->y, o.dest->w, o.dest->h}
-                                  : fit_form(full.cx, full.cy, page.UsableWidth, page.UsableHeight,
-                                             o.pages_across, o.pages_down, o.fit);
-      const std::int64_t x = at.x - static_cast<std::int64_t>(col - 1) * page.UsableWidth;
-      const std::int64_t y = at.y - static_cast<std::int64_t>(row - 1) * page.UsableHeight;
-      if (!fits32(x) || !fits32(y) || !fits32(x + at.w) || !fits32(y + at.h)) {
-        return fail(kExitUsage, "option --dest expects a rectangle within the 32-bit range of device pixels",
+      if (!at) {
+        at = place_form(o, full, job.dc(), page);
+        if (at->turned) {
+          const std::int64_t d = form_picture_divisor(at->h, at->w);
+          std::string error;
+          if (!draw_form_picture(form.get(), static_cast<std::int32_t>(at->h / d),
+                                 static_cast<std::int32_t>(at->w / d), form_options, Job::engine_progress,
+                                 &job, picture, error)) {
+            return job.failed(kExitPrint, "printing failed: " + error);
+          }
+          imageio::turn_anticlockwise(picture);
+          PrnDibSetReduction(rx, ry);
+          PrnDibSetWinStretch(o.winstretch ? TRUE : FALSE);
+          PrnDibSetShowErrors(TRUE);
+          PrnDibSetUseDdb(o.ddb ? TRUE : FALSE);
+          PrnDibSetSleepAfterBlt(o.sleep_blt);
+        }
+      }
+      const std::int64_t x = at->x - static_cast<std::int64_t>(col - 1) * page.UsableWidth;
+      const std::int64_t y = at->y - static_cast<std::int64_t>(row - 1) * page.UsableHeight;
+      if (!fits32(x) || !fits32(y) || !fits32(x + at->w) || !fits32(y + at->h)) {
+        return fail(kExitUsage,
+                    std::string(o.dest ? "option --dest expects" : "the placement needs") +
+                        " a rectangle within the 32-bit range of device pixels",
                     "form");
       }
       // The part of the form on this page: the rate shown, and whether the page gets anything at all
       // (the form printer answers true for a destination that misses it).
       const std::int64_t visible_w = std::max<std::int64_t>(
-          0, std::min<std::int64_t>(x + at.w, page.UsableWidth) - std::max<std::int64_t>(x, 0));
+          0, std::min<std::int64_t>(x + at->w, page.UsableWidth) - std::max<std::int64_t>(x, 0));
       const std::int64_t visible_h = std::max<std::int64_t>(
-          0, std::min<std::int64_t>(y + at.h, page.UsableHeight) - std::max<std::int64_t>(y, 0));
+          0, std::min<std::int64_t>(y + at->h, page.UsableHeight) - std::max<std::int64_t>(y, 0));
       job.set_page_area(visible_w * visible_h);
       if (visible_w * visible_h > 0) ++printed_pages;
       const int saved = SaveDC(job.dc());
       MoveWindowOrg(job.dc(), page.UsableOffsetX, page.UsableOffsetY);
       IntersectClipRect(job.dc(), 0, 0, page.UsableWidth, page.UsableHeight);
-      const BOOL printed =
-          PrnFormPrint(form.get(), job.dc(), static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
-                       static_cast<std::int32_t>(at.w), static_cast<std::int32_t>(at.h),
-                       TRect(0, 0, page.UsableWidth, page.UsableHeight), Job::engine_progress, &job, {}, {},
-                       &form_options);
+      const TRect clip(0, 0, page.UsableWidth, page.UsableHeight);
+      const auto px = static_cast<std::int32_t>(x), py = static_cast<std::int32_t>(y);
+      const auto pw = static_cast<std::int32_t>(at->w), ph = static_cast<std::int32_t>(at->h);
+      const bool printed = at->turned
+                               ? PrnDibPrint(job.dc(), px, py, pw, ph, 0, 0, picture.width, picture.height,
+                                             picture.header.data(), picture.bits.data(), nullptr, TRUE, FALSE,
+                                             clip, Job::engine_progress, &job) >= 0
+                               : PrnFormPrint(form.get(), job.dc(), px, py, pw, ph, clip,
+                                              Job::engine_progress, &job, {}, {}, &form_options) != FALSE;
       RestoreDC(job.dc(), saved);
-      if (printed == FALSE) {
+      if (!printed) {
         const std::string said = job.last_engine_message();
         return job.failed(kExitPrint,
-                          "printing failed: the form printer could not print every band" +
+                          std::string("printing failed: the ") + (at->turned ? "image" : "form") +
+                              " printer could not print every band" +
                               (said.empty() ? std::string() : ", the engine said \"" + said + "\""));
       }
       if (const int status = job.end_page(); status != kExitPrinted) return status;

@@ -180,8 +180,21 @@ bool parse_poster_size(const std::string& v, std::pair<std::int64_t, std::int64_
   return false;
 }
 
-/// The image's own placement modes, posters to glue and the preview.
-void add_image_placement_options(CLI::App* cmd, Values& values, ImageOptions& im) {
+/// The placement modes, which `image` and `form` share; T has their fields under the same names. Each
+/// mode given is noted, for they exclude each other.
+template <typename T>
+void add_placement_options(CLI::App* cmd, Values& values, T& im, const char* rotate_help) {
+  values.add(
+      cmd, "--fit", "page|half|two-thirds",
+      "fit into all of the usable area of the page grid (default), into half of it as the demo program "
+      "fits its image, or into two thirds as it fits its window; aspect kept",
+      "'page', 'half' or 'two-thirds'", [&im](const std::string& v) {
+        im.modes_given.emplace_back("--fit");
+        im.placement.mode = v == "half"         ? FitMode::Half
+                            : v == "two-thirds" ? FitMode::TwoThirds
+                                                : FitMode::Page;
+        return v == "page" || v == "half" || v == "two-thirds";
+      });
   const auto mode_flag = [cmd, &im](const char* name, FitMode mode, const char* help) {
     cmd->add_flag_callback(
            name,
@@ -194,9 +207,10 @@ void add_image_placement_options(CLI::App* cmd, Values& values, ImageOptions& im
   };
   mode_flag("--fill", FitMode::Fill, "cover the whole area, aspect kept; what overflows is cropped, centred");
   mode_flag("--shrink-only", FitMode::ShrinkOnly,
-            "print at the image's own size (--actual-size) when that fits, else fit it to the area");
+            "print at the actual size (--actual-size) when that fits, else fit it to the area");
   mode_flag("--actual-size", FitMode::ActualSize,
-            "print at the resolution the file states (96 pixels per inch where it states none)");
+            "print at the resolution the file states (96 pixels per inch where it states none); a form at "
+            "its size on the screen, 96 pixels per inch");
   values.add(cmd, "--scale", "PERCENT", "print at PERCENT of the actual size",
              "a percentage from 1 to 100000", [&im](const std::string& v) {
                im.modes_given.emplace_back("--scale");
@@ -204,8 +218,7 @@ void add_image_placement_options(CLI::App* cmd, Values& values, ImageOptions& im
                return parse_int(v, 1, 100000, im.placement.scale_percent);
              });
   values.add(cmd, "--align", "WHERE",
-             "where the image sits in the area: centre (default), top-left, top-right, bottom-left or "
-             "bottom-right",
+             "where it sits in the area: centre (default), top-left, top-right, bottom-left or bottom-right",
              "centre, top-left, top-right, bottom-left or bottom-right", [&im](const std::string& v) {
                const std::pair<const char*, Align> names[] = {
                    {"centre", Align::Centre},          {"center", Align::Centre},
@@ -219,13 +232,24 @@ void add_image_placement_options(CLI::App* cmd, Values& values, ImageOptions& im
                }
                return false;
              });
-  values.add(cmd, "--rotate", "auto|0|90",
-             "auto (default) turns a landscape image on a portrait area and a portrait one on a landscape "
-             "area; 90 always turns it a quarter anticlockwise; 0 never",
-             "'auto', '0' or '90'", [&im](const std::string& v) {
-               im.placement.rotate = v == "90" ? Rotate::Quarter : v == "0" ? Rotate::None : Rotate::Auto;
-               return v == "auto" || v == "0" || v == "90";
-             });
+  values.add(cmd, "--rotate", "auto|0|90", rotate_help, "'auto', '0' or '90'", [&im](const std::string& v) {
+    im.placement.rotate = v == "90" ? Rotate::Quarter : v == "0" ? Rotate::None : Rotate::Auto;
+    return v == "auto" || v == "0" || v == "90";
+  });
+}
+
+/// The one placement decision among --dest and the modes: empty, or the message naming two that clash
+/// (one would be ignored without a word).
+template <typename T>
+std::string placement_clash(const T& im) {
+  std::vector<std::string> modes = im.modes_given;
+  if (im.dest) modes.insert(modes.begin(), "--dest");
+  if (modes.size() > 1) return "options " + modes[0] + " and " + modes[1] + " exclude each other";
+  return {};
+}
+
+/// The image's posters to glue and the preview.
+void add_poster_options(CLI::App* cmd, Values& values, ImageOptions& im) {
   values.add(cmd, "--overlap", "MM",
              "poster pages repeat MM millimetres of their neighbours' edges, to cut and glue",
              "millimetres from 0 to 1000, e.g. 10 or 7.5",
@@ -292,10 +316,10 @@ void add_job_options(CLI::App* cmd, Values& values, JobOptions& job) {
       ->disable_flag_override();
 }
 
-/// The placement and the engine's troubleshooting options, which `image` and `form` share; T has their
-/// fields under the same names.
+/// The page grid, the exact destination and the engine's troubleshooting options, which `image` and
+/// `form` share; T has their fields under the same names.
 template <typename T>
-void add_print_options(CLI::App* cmd, Values& values, T& im, const char* fit_help) {
+void add_print_options(CLI::App* cmd, Values& values, T& im) {
   values.add(cmd, "--pages", "AxD", "a poster over A pages across and D down",
              "AxD with A and D from 1 to 100, e.g. 2x2", [&im](const std::string& v) {
                std::vector<std::int64_t> n;
@@ -304,11 +328,6 @@ void add_print_options(CLI::App* cmd, Values& values, T& im, const char* fit_hel
                im.pages_down = static_cast<int>(n[1]);
                return true;
              });
-  values.add(cmd, "--fit", "half|page", fit_help, "'half' or 'page'", [&im](const std::string& v) {
-    im.fit_given = true;
-    im.fit = v == "page" ? Fit::Page : Fit::Half;
-    return v == "half" || v == "page";
-  });
   values.add(cmd, "--dest", "X,Y,W,H", "place it exactly, in device pixels of the usable area of the grid",
              "X,Y,W,H as whole numbers with W and H at least 1",
              [&im](const std::string& v) { return parse_box(v, true, im.dest.emplace()); });
@@ -342,10 +361,11 @@ void add_image_command(CLI::App& app, Values& values, Options& o) {
   ImageOptions& im = o.image;
   cmd->add_option("FILE", im.input, "the image file to print")->type_name("");
   add_job_options(cmd, values, o.job);
-  add_print_options(cmd, values, im,
-                    "fit the image into all of the usable area of the page grid (default), or into half of "
-                    "it as the demo program does; aspect kept");
-  add_image_placement_options(cmd, values, im);
+  add_print_options(cmd, values, im);
+  add_placement_options(cmd, values, im,
+                        "auto (default) turns a landscape image on a portrait area and a portrait one on a "
+                        "landscape area; 90 always turns it a quarter anticlockwise; 0 never");
+  add_poster_options(cmd, values, im);
   values.add(cmd, "--src", "X,Y,W,H", "print only that part of the image (pixels, from its top-left corner)",
              "X,Y,W,H as whole numbers with W and H at least 1 and X, Y at least 0",
              [&im](const std::string& v) { return parse_box(v, false, im.src.emplace()); });
@@ -375,9 +395,12 @@ void add_form_command(CLI::App& app, Values& values, Options& o) {
   FormOptions& fo = o.form;
   cmd->add_option("FILE", fo.input, "the form description to print")->type_name("");
   add_job_options(cmd, values, o.job);
-  add_print_options(cmd, values, fo,
-                    "fit the form into half of the usable area of the page grid, or into all of it, "
-                    "centred; default: two thirds, as the demo program prints its window");
+  add_print_options(cmd, values, fo);
+  add_placement_options(cmd, values, fo,
+                        "0 (default) prints the form upright; auto turns a landscape form on a portrait area "
+                        "and a portrait one on a landscape area, 90 always turns it a quarter "
+                        "anticlockwise (a turned form is printed as a picture of it, at most 16 million "
+                        "pixels)");
   cmd->add_flag("--full-color", fo.full_color, "send every band at 24 bits, without counting its colours")
       ->disable_flag_override();
   cmd->add_flag("--sharp", fo.sharp,
@@ -411,7 +434,9 @@ Properties the library does not know are skipped with a warning naming the line;
 bad value, unbalanced 'object'/'end', an absurd size or a missing picture stop with exit status 1.
 
 examples:
-  prnprint form demo/forms/main.form                    two thirds of a Letter page, ./main.pdf
+  prnprint form demo/forms/main.form                    fill a Letter page, write ./main.pdf
+  prnprint form main.form --fit two-thirds              as the demo program prints its window
+  prnprint form main.form --actual-size --align top-left   at the form's own size on screen
   prnprint form main.form --sharp -o main.pdf           crisp text at printer resolution
   prnprint form main.form --pages 2x2 --fit page        a poster over four pages
   prnprint form main.form --size 640x480 -o p.png       laid out at another client size first
@@ -455,7 +480,8 @@ std::string usage_message(const CLI::ParseError& e, const CLI::App* command) {
 
 std::string version_text() {
   return std::string("prnprint ") + PRNPRINT_VERSION +
-         "\nPrints images (PNG, JPEG, TIFF, WebP, GIF, BMP) and window forms, also as posters, with the image and form printers.\n";
+         "\nPrints images (PNG, JPEG, TIFF, WebP, GIF, BMP) and window forms, also as posters, with the "
+         "image and form printers.\n";
 }
 
 namespace {
@@ -547,15 +573,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& given) {
       result.text = "'image' expects a FILE to print";
       return result;
     }
-    if (im.fit_given) im.placement.mode = im.fit == Fit::Half ? FitMode::Half : FitMode::Page;
-    std::vector<std::string> modes = im.modes_given;
-    if (im.fit_given) modes.insert(modes.begin(), "--fit");
-    if (im.dest) modes.insert(modes.begin(), "--dest");
-    if (modes.size() > 1) {
-      // One placement decides where the image goes; another would be ignored without a word.
-      result.text = "options " + modes[0] + " and " + modes[1] + " exclude each other";
-      return result;
-    }
+    result.text = placement_clash(im);
+    if (!result.text.empty()) return result;
     if (im.poster_um && (im.pages_across != 1 || im.pages_down != 1)) {
       result.text = "options --poster-size and --pages exclude each other: the size decides the page count";
       return result;
@@ -575,10 +594,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& given) {
       result.text = "'form' expects a FILE to print (a form description)";
       return result;
     }
-    if (fo.dest && fo.fit_given) {
-      result.text = "options --dest and --fit exclude each other";
-      return result;
-    }
+    result.text = placement_clash(fo);
+    if (!result.text.empty()) return result;
   }
   result.outcome = ParsedCommandLine::Outcome::Run;
   return result;

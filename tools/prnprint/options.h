@@ -16,7 +16,6 @@ struct Box {
 };
 
 enum class Command { Printers, Image, Form };
-enum class Fit { Half, TwoThirds, Page };
 
 /// What every command that prints a job takes: where it goes, and how much the program says.
 struct JobOptions {
@@ -33,8 +32,6 @@ struct ImageOptions {
   std::string input;  // the image file: PNG, JPEG, TIFF, WebP, GIF or BMP
   int pages_across = 1;
   int pages_down = 1;
-  Fit fit = Fit::Page;
-  bool fit_given = false;
   PlacementOptions placement;   // the mode follows --fit, --fill, --shrink-only, --actual-size, --scale
   std::int64_t overlap_um = 0;  // --overlap: each page repeats this much of its neighbours' edges
   bool marks = false;           // cut marks and a page label in the overlap that is cut away
@@ -57,8 +54,10 @@ struct FormOptions {
   std::vector<std::string> ancestors;  // descriptions that `inherited` and `inline` objects build on
   int pages_across = 1;
   int pages_down = 1;
-  Fit fit = Fit::TwoThirds;  // as the demo program's print-form command
-  bool fit_given = false;
+  /// As for images, except that a form is not turned unless asked: it is read upright, and a turned
+  /// form goes to the page as a picture of it rather than through the form printer.
+  PlacementOptions placement{FitMode::Page, 100, Align::Centre, Rotate::None};
+  std::vector<std::string> modes_given;
   std::optional<Box> dest;
   bool ddb = false;
   bool compress = false;

@@ -1,5 +1,5 @@
-// The placement modes of an image on the page grid, computed in exact integers so that every page of
-// a poster and every compiler agree on each pixel.
+// The placement modes of an image or a form on the page grid, computed in exact integers so that every page
+// of a poster and every compiler agree on each pixel.
 #include "tools/prnprint/placement.h"
 
 #include <algorithm>
@@ -35,6 +35,11 @@ std::int64_t at_resolution(std::int64_t pixels, std::int64_t dpi, std::int64_t n
     den = 1;
   }
   return clamp_side(__int128{pixels} * dpi * den * percent / (__int128{num} * 100));
+}
+
+/// num / den of each side of the area, at least 1.
+Size part_of(Size area, std::int64_t num, std::int64_t den) {
+  return {std::max<std::int64_t>(num * area.w / den, 1), std::max<std::int64_t>(num * area.h / den, 1)};
 }
 
 std::int64_t aligned(std::int64_t area, std::int64_t side, bool at_start, bool at_end) {
@@ -73,8 +78,10 @@ Placed place_image(const ImageShape& image_in, const AreaShape& area_in, const P
       size = fit(pixels, area, false);
       break;
     case FitMode::Half:
-      size =
-          fit(pixels, {std::max<std::int64_t>(area.w / 2, 1), std::max<std::int64_t>(area.h / 2, 1)}, false);
+      size = fit(pixels, part_of(area, 1, 2), false);
+      break;
+    case FitMode::TwoThirds:
+      size = fit(pixels, part_of(area, 2, 3), false);
       break;
     case FitMode::Fill:
       size = fit(pixels, area, true);

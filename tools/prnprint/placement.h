@@ -1,4 +1,4 @@
-// Where an image goes in the usable area of the page grid: the placement modes, in exact integers.
+// Where an image or a form goes in the usable area of the page grid: the placement modes, in exact integers.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,8 @@ namespace prnprint {
 
 enum class FitMode {
   Page,        // into the whole area, aspect kept
-  Half,        // into half of the area's width and height, aspect kept (the demo program's fit)
+  Half,        // into half of the area's width and height, aspect kept (the demo program's image fit)
+  TwoThirds,   // into two thirds of the area's width and height, aspect kept (the demo program's form fit)
   Fill,        // covering the whole area, aspect kept; what overflows is cropped by the page clip
   ShrinkOnly,  // at its own size when that fits, else as Page
   ActualSize,  // at the resolution its file states (96 pixels per inch where it states none)
@@ -19,8 +20,8 @@ enum class Align { Centre, TopLeft, TopRight, BottomLeft, BottomRight };
 /// auto turns the image when it is landscape on a portrait area or portrait on a landscape one.
 enum class Rotate { Auto, None, Quarter };
 
-/// The image (its printed part) in pixels, and its resolution in pixels per inch as num / den on each
-/// axis; a zero numerator means the file states none.
+/// The image (its printed part) or the form in pixels, and its resolution in pixels per inch as num / den
+/// on each axis; a zero numerator means the file states none.
 struct ImageShape {
   std::int64_t width = 0, height = 0;
   std::int64_t ppi_x_num = 0, ppi_x_den = 1;

@@ -1,9 +1,7 @@
-// prnprint's command-line grammar and its exact-integer fit.
+// prnprint's command-line grammar.
 #include "tools/prnprint/options.h"
 
 #include <gtest/gtest.h>
-
-#include "tools/prnprint/layout.h"
 
 using namespace prnprint;
 
@@ -105,6 +103,9 @@ TEST(PrnprintOptions, BadValuesNameTheOptionAndWhatItExpects) {
       {{"form", "a.form", "--src", "0,0,1,1"}, "unknown option '--src'"},
       {{"form", "a.form", "b.form"}, "only one FILE"},
       {{"form", "a.form", "--dest", "0,0,5,5", "--fit", "half"}, "exclude each other"},
+      {{"form", "a.form", "--fill", "--actual-size"}, "options --fill and --actual-size exclude each other"},
+      {{"form", "a.form", "--fit", "third"}, "--fit expects 'page', 'half' or 'two-thirds'"},
+      {{"form", "a.form", "--overlap", "5"}, "unknown option '--overlap'"},
   };
   for (const auto& c : cases) {
     std::string err;
@@ -135,31 +136,6 @@ TEST(PrnprintOptions, HelpAndVersionAreShownNotRun) {
   }
 }
 
-TEST(PrnprintLayout, FitsHalfTheUsableAreaCentredInExactIntegers) {
-  struct Case {
-    std::int64_t w, h;
-    Placement want;
-  } cases[] = {
-      {640, 480, {1185, 2232, 2370, 1777}},
-      {401, 1000, {1745, 1560, 1251, 3120}},
-      {1000, 1000, {1185, 1935, 2370, 2370}},
-      {11, 143, {2250, 1560, 240, 3120}},  // extended precision also gives 240; double gives 239
-      {5000, 1, {1185, 3120, 2370, 1}},    // never below one pixel
-  };
-  for (const auto& c : cases) {
-    const Placement p = fit_image(c.w, c.h, 4740, 6240, 1, 1, false);
-    EXPECT_EQ(p.w, c.want.w) << c.w << "x" << c.h;
-    EXPECT_EQ(p.h, c.want.h) << c.w << "x" << c.h;
-    EXPECT_EQ(p.x, c.want.x) << c.w << "x" << c.h;
-    EXPECT_EQ(p.y, c.want.y) << c.w << "x" << c.h;
-  }
-  const Placement poster = fit_image(640, 480, 4740, 6240, 2, 2, true);
-  EXPECT_EQ(poster.w, 9480);
-  EXPECT_EQ(poster.h, 7110);
-  EXPECT_EQ(poster.x, 0);
-  EXPECT_EQ(poster.y, 6240 - 3555);
-}
-
 TEST(PrnprintOptions, FormTakesTheImagesPlacementAndItsOwnLayout) {
   auto o = parse({"form", "m.form", "--pages", "2x2", "--fit", "page", "--compress", "--sharp",
                   "--full-color", "--size", "640X480", "--scroll", "10,20", "--ancestor", "base.form",
@@ -169,19 +145,25 @@ TEST(PrnprintOptions, FormTakesTheImagesPlacementAndItsOwnLayout) {
   const FormOptions& f = o->form;
   EXPECT_EQ(f.input, "m.form");
   EXPECT_EQ(f.pages_across, 2);
-  EXPECT_EQ(f.fit, Fit::Page);
+  EXPECT_EQ(f.placement.mode, FitMode::Page);
   EXPECT_EQ(effective_reduction(f), std::make_pair(2, 2));
   EXPECT_TRUE(f.sharp && f.full_color);
   EXPECT_EQ(f.size, std::make_pair(640, 480));
   EXPECT_EQ(f.scroll, std::make_pair(10, 20));
   EXPECT_EQ(f.ancestors, (std::vector<std::string>{"base.form", "frame.form"}));
-  EXPECT_EQ(parse({"form", "m.form"})->form.fit, Fit::TwoThirds) << "as the demo program prints its window";
-  // Two thirds of the demo's page, as the demo's print-form command fits its window.
-  const Placement p = fit_form(475, 518, 4740, 6240, 1, 1, Fit::TwoThirds);
-  EXPECT_EQ(p.x, 790);
-  EXPECT_EQ(p.y, 1397);
-  EXPECT_EQ(p.w, 3160);
-  EXPECT_EQ(p.h, 3446);
+  // The image's placement modes, except that a form stays upright unless asked.
+  const auto d = parse({"form", "m.form"});
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->form.placement.mode, FitMode::Page);
+  EXPECT_EQ(d->form.placement.rotate, Rotate::None);
+  const auto m = parse({"form", "m.form", "--scale", "250", "--align", "top-right", "--rotate", "auto"});
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->form.placement.mode, FitMode::Scale);
+  EXPECT_EQ(m->form.placement.scale_percent, 250);
+  EXPECT_EQ(m->form.placement.align, Align::TopRight);
+  EXPECT_EQ(m->form.placement.rotate, Rotate::Auto);
+  EXPECT_EQ(parse({"form", "m.form", "--fit", "two-thirds"})->form.placement.mode, FitMode::TwoThirds);
+  EXPECT_EQ(parse({"image", "x.bmp", "--fit", "half"})->image.placement.mode, FitMode::Half);
 }
 
 TEST(PrnprintOptions, PlacementPosterAndPreviewValuesAreRead) {

@@ -153,6 +153,55 @@ TEST(Placement, HalfFitIsTheDemoProgramsFit) {
   EXPECT_EQ(poster.y, 6240 - 3555);
 }
 
+TEST(Placement, FormShapesOnALetterPage) {
+  // Forms state 96 pixels per inch; a Letter page's usable area at 600 dpi.
+  const AreaShape letter{4740, 6240, 600, 600};
+  const auto form = [](std::int64_t w, std::int64_t h) { return at_ppi(w, h, 96, 1); };
+  const Case cases[] = {
+      {"two thirds: the demo program's window as its print-form command fits it",
+       form(475, 518),
+       opt(FitMode::TwoThirds),
+       {790, 1397, 3160, 3446, false}},
+      {"page: the width limits a nearly square form",
+       form(475, 518),
+       opt(FitMode::Page),
+       {0, 536, 4740, 5169, false}},
+      {"actual size: the form's own inches",
+       form(475, 518),
+       opt(FitMode::ActualSize),
+       {886, 1502, 2968, 3237, false}},
+      {"fill at the bottom right: the left overflows",
+       form(475, 518),
+       opt(FitMode::Fill, Rotate::None, Align::BottomRight),
+       {-982, 0, 5722, 6240, false}},
+      {"auto: a wide dialog turns on a portrait page",
+       form(800, 200),
+       opt(FitMode::Page, Rotate::Auto),
+       {1590, 0, 1560, 6240, true}},
+      {"shrink only: too wide at its own size, fitted",
+       form(800, 200),
+       opt(FitMode::ShrinkOnly),
+       {0, 2528, 4740, 1185, false}},
+      {"shrink only: a one-pixel strip fits at its own size",
+       form(300, 1),
+       opt(FitMode::ShrinkOnly),
+       {1433, 3117, 1875, 6, false}},
+      {"scale: a one-pixel column at half its size in the corner",
+       form(1, 300),
+       opt(FitMode::Scale, Rotate::None, Align::TopLeft, 50),
+       {0, 0, 3, 937, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Placed p = place_image(c.image, letter, c.options);
+    EXPECT_EQ(p.x, c.want.x);
+    EXPECT_EQ(p.y, c.want.y);
+    EXPECT_EQ(p.w, c.want.w);
+    EXPECT_EQ(p.h, c.want.h);
+    EXPECT_EQ(p.turned, c.want.turned);
+  }
+}
+
 TEST(Placement, TheLandscapeAreaTurnsPortraitImages) {
   const AreaShape landscape{6300, 4800, 600, 600};
   const Placed p = place_image(px(480, 640), landscape, opt(FitMode::Page, Rotate::Auto));

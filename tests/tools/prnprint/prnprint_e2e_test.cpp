@@ -795,6 +795,74 @@ TEST(PrnprintForm, PosterAndScrollPositionDoNotChangeThePage) {
   EXPECT_EQ(print::test::first_difference(join(pages, 2), *one), "");
 }
 
+// A navy form with a red square in its top-left corner, so that a turned print shows where it went.
+constexpr const char* kCornerForm = R"(object Corner: TCornerForm
+  BorderStyle = bsNone
+  ClientWidth = 60
+  ClientHeight = 40
+  Color = clNavy
+  object Mark: TPanel
+    Left = 0
+    Top = 0
+    Width = 12
+    Height = 12
+    BevelOuter = bvNone
+    Color = clRed
+  end
+end
+)";
+
+TEST(PrnprintForm, PlacementModesPutTheFormWhereThePlacementSays) {
+  TempDir dir;
+  print::test::write_file(dir.file("corner.form"), kCornerForm);
+  const Raster screen = on_screen(dir.file("corner.form"));
+  ASSERT_EQ(size_of(screen), "60x40");
+  // A 300 x 180 sheet at 96 dpi, the form's own resolution, without unprintable border.
+  const prnprint::AreaShape area{300, 180, 96, 96};
+  const prnprint::ImageShape shape{60, 40, 96, 1, 96, 1};
+  using prnprint::Align;
+  using prnprint::FitMode;
+  using prnprint::Rotate;
+  const struct {
+    std::vector<std::string> options;
+    prnprint::PlacementOptions placement;
+  } cases[] = {
+      {{}, {FitMode::Page, 100, Align::Centre, Rotate::None}},
+      {{"--fit", "two-thirds"}, {FitMode::TwoThirds, 100, Align::Centre, Rotate::None}},
+      {{"--actual-size", "--align", "bottom-right"}, {FitMode::ActualSize, 100, Align::BottomRight, Rotate::None}},
+      {{"--scale", "250", "--align", "top-left"}, {FitMode::Scale, 250, Align::TopLeft, Rotate::None}},
+      {{"--fill", "--align", "top-left"}, {FitMode::Fill, 100, Align::TopLeft, Rotate::None}},
+      {{"--fit", "half", "--rotate", "90"}, {FitMode::Half, 100, Align::Centre, Rotate::Quarter}},
+      {{"--shrink-only", "--rotate", "auto", "--align", "top-right"},
+       {FitMode::ShrinkOnly, 100, Align::TopRight, Rotate::Auto}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"form", "corner.form", "--page", "300x180@96", "-o", "p.png"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    SCOPED_TRACE(c.options.empty() ? std::string("default") : c.options[0]);
+    const RunResult r = run_prnprint(dir.path(), args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto page = print::test::read_png(dir.file("p-1.png"));
+    ASSERT_TRUE(page);
+    const prnprint::Placed want = prnprint::place_image(shape, area, c.placement);
+    const RECT got = print::test::ink_bounds(*page);
+    EXPECT_EQ(got.left, std::max<std::int64_t>(want.x, 0));
+    EXPECT_EQ(got.top, std::max<std::int64_t>(want.y, 0));
+    EXPECT_EQ(got.right, std::min<std::int64_t>(want.x + want.w, 300));
+    EXPECT_EQ(got.bottom, std::min<std::int64_t>(want.y + want.h, 180));
+    // The red corner: top left upright, bottom left when turned a quarter anticlockwise; the opposite
+    // corner of what is on the page is navy.
+    const int x = static_cast<int>(want.x), y = static_cast<int>(want.y);
+    EXPECT_EQ(page->pixel(got.left + 1, want.turned ? got.bottom - 2 : got.top + 1), RGB(255, 0, 0));
+    EXPECT_EQ(page->pixel(got.right - 2, want.turned ? got.top + 1 : got.bottom - 2), RGB(0, 0, 128));
+    if (c.placement.mode == FitMode::ActualSize) {
+      // At its own resolution the form prints pixel for pixel as it shows on screen.
+      for (int py = 0; py < 40; ++py)
+        for (int px = 0; px < 60; ++px) ASSERT_EQ(page->pixel(x + px, y + py), screen.pixel(px, py)) << px << "," << py;
+    }
+  }
+}
+
 TEST(PrnprintForm, MalformedDescriptionsExitOneNamingTheLineAndLeaveNoFile) {
   struct Case {
     const char* what;
