@@ -13,6 +13,7 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/grids.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/sysutils.h"
 
@@ -26,6 +27,7 @@ void register_standard_classes() {
                      TScrollBox::StaticClass(), TPrintDialog::StaticClass()}) {
       RegisterClass(c);
     }
+    for (TClass c : {TDrawGrid::StaticClass(), TStringGrid::StaticClass()}) RegisterClass(c);
     return true;
   }();
   (void)done;
