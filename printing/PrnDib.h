@@ -6,6 +6,7 @@
 
 #include "platform/gdi/wingdi.h"
 #include "printing/PrnTypes.h"
+#include "printing/bands/PrnBands.h"
 
 // ---------------------------------------------------------------------------------------------
 // Result codes of PrnDibPrint. 1 means every band was printed, 0 that the destination does not meet
@@ -52,16 +53,8 @@ struct TPrnDibJob {
 };
 
 /// The engine's settings. They change only through the setters below and are read by every print and
-/// every band.
-struct TPrnDibSettings {
-  BOOL ShowErrors;
-  BOOL UseDdb;
-  std::int32_t SleepAfterBlt;  // milliseconds; negative: no sleep at all
-  HWND MessageOwner;
-  std::int32_t ReductionX;
-  std::int32_t ReductionY;
-  BOOL WinStretch;
-};
+/// every band. Flags hold the system's true (-1) or 0.
+using TPrnDibSettings = TPrnBandSettings;
 
 /// The current settings, read-only.
 extern const TPrnDibSettings& PrnDibSettings;
@@ -144,16 +137,10 @@ BOOL PrnDibDecodeRle8(const BYTE* Stream, TPrnDibImage* Image);
 BOOL PrnDibDecodeRle4(const BYTE* Stream, TPrnDibImage* Image);
 
 // ---------------------------------------------------------------------------------------------
-// Band walker.
+// Band walker: the one both engines share, under the image printer's names.
 
-/// Sets Info's TileNumber to 0 and TileCount to the number of tiles a walk with the same arguments
-/// visits. False for a nil record, a tile size below 1, a reversed area, or more than 2^31 - 1 tiles.
-BOOL PrnDibCountTiles(TRect Area, std::int32_t TileWidth, std::int32_t TileHeight, TPrnTileInfo* Info);
-
-/// Calls Callback for every tile of Area in reading order. True when every tile was handed over;
-/// false when the arguments are bad (before any callback) or a callback returned zero.
-BOOL PrnDibWalkTiles(TRect Area, std::int32_t TileWidth, std::int32_t TileHeight, TPrnTileCallback Callback,
-                     void* Job, std::intptr_t Extra);
+inline constexpr auto& PrnDibCountTiles = prn_bands::count_tiles;
+inline constexpr auto& PrnDibWalkTiles = prn_bands::walk_tiles;
 
 // ---------------------------------------------------------------------------------------------
 // Band builders: tile callbacks of the walk, with a TPrnDibJob as Job.

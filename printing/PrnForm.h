@@ -8,6 +8,7 @@
 
 #include "platform/kernel/wintypes.h"
 #include "printing/PrnTypes.h"
+#include "printing/bands/PrnBands.h"
 
 class TObject;
 class TControl;
@@ -94,14 +95,7 @@ constexpr std::size_t PRN_FORM_HEADER_BLOCK_SIZE = 1084;
 // ---------------------------------------------------------------------------------------------
 // Settings. They change only through the setters and are read afresh by every band.
 
-struct TPrnFormSettings {
-  BOOL ShowErrors;
-  BOOL UseDdb;
-  std::int32_t SleepAfterBlt;  // milliseconds; negative: no sleep at all
-  HWND MessageOwner;
-  std::int32_t ReductionX;
-  std::int32_t ReductionY;
-  BOOL WinStretch;
+struct TPrnFormSettings : TPrnBandSettings {
   BOOL Sharp;  // lay the form out at the destination's scale for each print, then back
 };
 
@@ -141,16 +135,10 @@ BOOL PrnFormProgressFn(std::int32_t TileNumber, std::int32_t TileCount, void* Jo
 BOOL PrnFormTileCallback(TPrnTileInfo* Info);
 
 // ---------------------------------------------------------------------------------------------
-// Band walker: the form printer's own copy, with the image printer's behaviour.
+// Band walker: the one both engines share, under the form printer's names.
 
-/// Sets Info's TileNumber to 0 and TileCount to the number of tiles a walk with the same arguments
-/// visits. False for a nil record, a tile size below 1, a reversed area, or more than 2^31 - 1 tiles.
-BOOL PrnFormCountTiles(TRect Area, std::int32_t TileWidth, std::int32_t TileHeight, TPrnTileInfo* Info);
-
-/// Calls Callback for every tile of Area in reading order. True when every tile was handed over;
-/// false when the arguments are bad (before any callback) or a callback returned zero.
-BOOL PrnFormWalkTiles(TRect Area, std::int32_t TileWidth, std::int32_t TileHeight, TPrnTileCallback Callback,
-                      void* Job, std::intptr_t Extra);
+inline constexpr auto& PrnFormCountTiles = prn_bands::count_tiles;
+inline constexpr auto& PrnFormWalkTiles = prn_bands::walk_tiles;
 
 // ---------------------------------------------------------------------------------------------
 // Control painter and rendering.

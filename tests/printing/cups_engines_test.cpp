@@ -10,7 +10,7 @@
 #include "printing/PrnDib.h"
 #include "printing/PrnForm.h"
 #include "tests/platform/print/print_test_util.h"
-#include "tests/printing/dib_print_fixture.h"
+#include "tests/printing/prndib/dib_print_fixture.h"
 #include "tests/printing/prnform/form_fixture.h"
 #include "tests/support/cups_server.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "printing/PrnFormMessages.h"
+#include "printing/form/PrnFormMessages.h"
 #include "tests/printing/prnform/form_fixture.h"
 
 namespace fake {

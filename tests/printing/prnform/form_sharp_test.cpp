@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "printing/PrnFormSharp.h"
+#include "printing/form/PrnFormSharp.h"
 #include "tests/printing/prnform/form_fixture.h"
 #include "tests/printing/prnform/page_fixture.h"
 

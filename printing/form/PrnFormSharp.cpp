@@ -1,5 +1,5 @@
 // Sharp forms: scaling a form to the destination for one print and giving every value back.
-#include "printing/PrnFormSharp.h"
+#include "printing/form/PrnFormSharp.h"
 
 #include <cstdint>
 

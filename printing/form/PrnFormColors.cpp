@@ -1,10 +1,10 @@
 // Colour reduction of the form printer: the band's colour table in the order first met, and packing of
 // the sampled pixels at 1, 4, 8 or 24 bits.
+#include "printing/form/PrnFormColors.h"
+
 #include <array>
 #include <cassert>
 #include <cstring>
-
-#include "printing/PrnFormBand.h"
 
 namespace prn_form {
 

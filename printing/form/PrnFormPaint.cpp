@@ -6,8 +6,8 @@
 #include "platform/vcl/controls.h"
 #include "platform/vcl/typinfo.h"
 #include "printing/PrnForm.h"
-#include "printing/PrnFormGdi.h"
-#include "printing/PrnFormMessages.h"
+#include "printing/form/PrnFormGdi.h"
+#include "printing/form/PrnFormMessages.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "platform/user/winuser.h"
 #include "platform/vcl/forms.h"
 #include "printing/PrnForm.h"
-#include "printing/PrnFormGdi.h"
+#include "printing/form/PrnFormGdi.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/kernel/kernel_testing.h"
-#include "tests/printing/dib_print_fixture.h"
+#include "tests/printing/prndib/dib_print_fixture.h"
 
 using namespace prn_test;
 using gdi::testing::ScopedScreen;
@@ -181,6 +181,29 @@ TEST_F(DibPrintTest, WinStretchSameSizeBlitsAndBandSizes) {
   EXPECT_EQ(wide->placements[0].source_width, 192);
 }
 
+TEST_F(DibPrintTest, WinStretchWithReductionDrawsEachSampleOverItsOwnPixels) {
+  // 10 pixels printed 100 wide, every third one sent: samples 0, 3, 6 and 9 each stand for three source
+  // pixels, 30 units of the page, and the last one is cut by the destination's edge. Squeezing the four
+  // samples into the 100 units would print pixel 3 from unit 25 on, where pixels 2 and 3 belong.
+  PrnDibSetWinStretch(-1);
+  PrnDibSetReduction(3, 1);
+  ScopedScreen screen(1920, 1080, 32);
+  PackedDib d = pattern24(10, 1);
+  for (bool use_ddb : {false, true}) {
+    PrnDibSetUseDdb(use_ddb ? -1 : 0);
+    PrinterDc printer(simple_caps(100, 1, true));
+    ASSERT_EQ(print_whole(printer.dc, d, 0, 0, 100, 1), 1);
+    ASSERT_EQ(printer->placements.size(), 1u);
+    EXPECT_EQ(printer->placements[0].source_width, 4);
+    EXPECT_EQ(printer->placements[0].via,
+              use_ddb ? gdi::PlacementVia::StretchBlt : gdi::PlacementVia::StretchDIBits);
+    for (int x = 0; x < 100; ++x) {
+      ASSERT_EQ(printer->pixel(x, 0), pattern_color(x / 30 * 3, 0))
+          << "unit " << x << (use_ddb ? ", DDB" : "");
+    }
+  }
+}
+
 TEST_F(DibPrintTest, RefusedStretchDIBitsFallsBackForTheRestOfTheJob) {
   ScopedScreen screen(16, 8, 32);
   PackedDib d = pattern24(40, 30);
@@ -231,6 +254,24 @@ TEST_F(DibPrintTest, RefusedStretchDIBitsFallsBackForTheRestOfTheJob) {
     ASSERT_EQ(print_whole(printer.dc, d, 5, 7, 40, 30), 1);
     EXPECT_EQ(printer->placements[0].via, gdi::PlacementVia::StretchDIBits);
   }
+}
+
+TEST_F(DibPrintTest, TheFallbackMessageNamesTheCallTheFallbackMakes) {
+  // WinStretch at reduction 1 stretches the source pixels over the tile, so the fallback is StretchBlt,
+  // and the message says so rather than naming BitBlt by the reduction factors alone.
+  ScopedScreen screen(16, 8, 32);
+  PackedDib d = pattern24(40, 30);
+  PrnDibSetShowErrors(-1);
+  PrnDibSetWinStretch(-1);
+  PrinterDc printer(simple_caps(64, 48, true));
+  printer->refuse_stretch_dibits = true;
+  ASSERT_EQ(print_whole(printer.dc, d, 2, 2, 60, 45), 1);
+  ASSERT_GT(printer->placements.size(), 1u);
+  for (std::size_t i = 1; i < printer->placements.size(); ++i) {
+    EXPECT_EQ(printer->placements[i].via, gdi::PlacementVia::StretchBlt) << i;
+  }
+  ASSERT_EQ(user::shown_message_boxes().size(), 1u);
+  EXPECT_EQ(user::shown_message_boxes()[0].text, "StretchDIBits failed! Trying StretchBlt");
 }
 
 TEST_F(DibPrintTest, UseDdbNeverCallsStretchDIBits) {

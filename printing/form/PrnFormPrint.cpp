@@ -8,8 +8,9 @@
 #include "platform/user/winuser.h"
 #include "platform/vcl/forms.h"
 #include "printing/PrnForm.h"
-#include "printing/PrnFormSharp.h"
 #include "printing/PrnUtils.h"
+#include "printing/bands/PrnBands.h"
+#include "printing/form/PrnFormSharp.h"
 
 namespace {
 
@@ -69,20 +70,6 @@ class OwnDialog {
 
 std::int32_t width_of(const TRect& r) { return r.Right - r.Left; }
 std::int32_t height_of(const TRect& r) { return r.Bottom - r.Top; }
-
-/// Bands as wide as the screen; as high as the screen on a banding device, else as many 24-bit rows
-/// as fit 65503 bytes. False for a screen without width, which would divide by zero.
-bool band_size(HDC dc, std::int32_t& width, std::int32_t& height) {
-  width = Screen->Width();
-  if (width < 1) return false;
-  if ((GetDeviceCaps(dc, RASTERCAPS) & RC_BANDING) != 0) {
-    height = Screen->Height();
-    return true;
-  }
-  const std::int64_t row_bytes = (std::int64_t{width} * 24 + 31) / 32 * 4;
-  height = static_cast<std::int32_t>(65503 / row_bytes);
-  return true;
-}
 
 BOOL print(TCustomForm* form, HDC dc, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
            const TRect& clip, TPrnProgressFn callback, void* user_data, TPrnFormPaintFn form_paint,
@@ -153,7 +140,7 @@ BOOL print(TCustomForm* form, HDC dc, std::int32_t x, std::int32_t y, std::int32
   if (!blocks.allocate()) return 0;
   std::int32_t tile_width = 0;
   std::int32_t tile_height = 0;
-  if (!band_size(dc, tile_width, tile_height)) return 0;
+  if (!prn_bands::band_size(dc, 24, tile_width, tile_height)) return 0;
 
   BOOL walked = 0;
   {

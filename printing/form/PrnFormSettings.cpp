@@ -5,14 +5,16 @@ namespace {
 
 // Defaults that hold from program start: no boxes, StretchDIBits first, no sleep, no reduction.
 TPrnFormSettings g_settings{
-    .ShowErrors = 0,
-    .UseDdb = 0,
-    .SleepAfterBlt = -1,
-    .MessageOwner = nullptr,
-    .ReductionX = 1,
-    .ReductionY = 1,
-    .WinStretch = 0,
-    .Sharp = 0,
+    {
+        .ShowErrors = 0,
+        .UseDdb = 0,
+        .SleepAfterBlt = -1,
+        .MessageOwner = nullptr,
+        .ReductionX = 1,
+        .ReductionY = 1,
+        .WinStretch = 0,
+    },
+    /*Sharp=*/0,
 };
 
 // The form printer's boolean settings hold 1 or 0.

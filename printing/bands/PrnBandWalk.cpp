@@ -1,22 +1,25 @@
-// The form printer's own copy of the band walker: cuts a rectangle into tiles and hands each to a
-// callback in reading order.
+// The band walker both engines use: cuts a rectangle into tiles and hands each to a callback in reading
+// order.
 #include <limits>
 
-#include "printing/PrnForm.h"
+#include "printing/bands/PrnBands.h"
+
+namespace prn_bands {
 
 namespace {
 
 // Edges and counts in 64 bits: left + tile width may pass the 32-bit range near its ends.
-bool count_tiles(const TRect& area, std::int32_t tile_width, std::int32_t tile_height, std::int32_t& count) {
+bool tile_count(const TRect& area, std::int32_t tile_width, std::int32_t tile_height, std::int32_t& count) {
   count = 0;
   if (tile_width < 1 || tile_height < 1 || area.Right < area.Left || area.Bottom < area.Top) return false;
   const std::int64_t width = std::int64_t{area.Right} - area.Left;
   const std::int64_t height = std::int64_t{area.Bottom} - area.Top;
   const std::int64_t columns = (width + tile_width - 1) / tile_width;
   const std::int64_t rows = (height + tile_height - 1) / tile_height;
-  // Each factor is below 2^32, so the product is tested by division before it is formed.
-  const std::int64_t max = std::numeric_limits<std::int32_t>::max();
-  if (columns != 0 && rows > max / columns) return false;
+  // A side spans at most 2^32 - 1 units, so each factor is below 2^32 and their product may pass 2^63:
+  // it is compared by division before it is formed.
+  constexpr std::int64_t kMaxTiles = std::numeric_limits<std::int32_t>::max();
+  if (rows != 0 && columns > kMaxTiles / rows) return false;
   count = static_cast<std::int32_t>(columns * rows);
   return true;
 }
@@ -28,20 +31,20 @@ std::int32_t clipped_end(std::int64_t start, std::int32_t step, std::int32_t lim
 
 }  // namespace
 
-BOOL PrnFormCountTiles(TRect Area, std::int32_t TileWidth, std::int32_t TileHeight, TPrnTileInfo* Info) {
+BOOL count_tiles(TRect Area, std::int32_t TileWidth, std::int32_t TileHeight, TPrnTileInfo* Info) {
   if (Info == nullptr) return 0;
   Info->TileNumber = 0;
   std::int32_t count = 0;
-  const bool ok = count_tiles(Area, TileWidth, TileHeight, count);
+  const bool ok = tile_count(Area, TileWidth, TileHeight, count);
   Info->TileCount = count;
   return ok ? -1 : 0;
 }
 
-BOOL PrnFormWalkTiles(TRect Area, std::int32_t TileWidth, std::int32_t TileHeight, TPrnTileCallback Callback,
-                      void* Job, std::intptr_t Extra) {
+BOOL walk_tiles(TRect Area, std::int32_t TileWidth, std::int32_t TileHeight, TPrnTileCallback Callback,
+                void* Job, std::intptr_t Extra) {
   if (Callback == nullptr) return 0;
   TPrnTileInfo info{};
-  if (PrnFormCountTiles(Area, TileWidth, TileHeight, &info) == 0) return 0;
+  if (count_tiles(Area, TileWidth, TileHeight, &info) == 0) return 0;
   info.AreaRect = Area;
   info.NominalWidth = TileWidth;
   info.NominalHeight = TileHeight;
@@ -65,3 +68,5 @@ BOOL PrnFormWalkTiles(TRect Area, std::int32_t TileWidth, std::int32_t TileHeigh
   }
   return -1;
 }
+
+}  // namespace prn_bands

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/print/printers.h"
-#include "tests/printing/dib_print_fixture.h"
+#include "tests/printing/prndib/dib_print_fixture.h"
 
 using namespace prn_test;
 

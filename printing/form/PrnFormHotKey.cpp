@@ -3,7 +3,7 @@
 
 #include "platform/user/window_api.h"
 #include "printing/PrnForm.h"
-#include "printing/PrnFormMessages.h"
+#include "printing/form/PrnFormMessages.h"
 
 namespace {
 

@@ -1,104 +1,11 @@
-// Band arithmetic of the form printer: exact geometry that makes the page independent of band and
-// poster cuts, and the colour count and packing of a band.
+// The form printer's colour step: the colour count and packing of a band.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 #include <vector>
 
-#include "printing/PrnFormBand.h"
-
-using prn_form::BandAxis;
-using prn_form::plan_axis;
-
-namespace {
-
-struct AxisCase {
-  std::int64_t form, dest;
-  std::int32_t reduction;
-};
-
-// The form pixel that each destination offset shows when the axis is cut into tiles of `tile` units,
-// checking each band's own bounds on the way.
-std::vector<std::int64_t> page_of(const AxisCase& c, std::int64_t tile) {
-  std::vector<std::int64_t> page(static_cast<std::size_t>(c.dest), -1);
-  for (std::int64_t a = 0; a < c.dest; a += tile) {
-    const std::int64_t b = std::min(a + tile, c.dest);
-    BandAxis axis;
-    EXPECT_TRUE(plan_axis(a, b, c.dest, c.form, c.reduction, false, axis));
-    EXPECT_LE(axis.dest_start, a);
-    EXPECT_GE(axis.dest_end, b);
-    const std::int64_t cell = (axis.dest_end - axis.dest_start) / axis.out_size();
-    EXPECT_EQ(cell * axis.out_size(), axis.dest_end - axis.dest_start);
-    for (std::int32_t i = 0; i < axis.out_size(); ++i) {
-      const std::int32_t s = axis.samples[static_cast<std::size_t>(i)];
-      EXPECT_TRUE(s >= 0 && s < axis.band_size);
-      for (std::int64_t d = axis.dest_start + i * cell; d < axis.dest_start + (i + 1) * cell; ++d) {
-        if (d >= a && d < b) page[static_cast<std::size_t>(d)] = axis.band_offset + s;
-      }
-    }
-  }
-  return page;
-}
-
-}  // namespace
-
-TEST(FormBandPlan, PageIsTheSameForEveryBandSizeAndAnchoredAtTheDestination) {
-  const AxisCase cases[] = {{500, 3000, 1}, {189, 2100, 1}, {640, 2370, 1}, {640, 2370, 2},
-                            {3000, 500, 3}, {7, 7, 1},      {100, 37, 5},   {1, 40, 4}};
-  for (const AxisCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.form << " -> " << c.dest << " / " << c.reduction);
-    const std::vector<std::int64_t> whole = page_of(c, c.dest);
-    for (std::int64_t d = 0; d < c.dest; ++d) {
-      const std::int64_t cell_start = d / c.reduction * c.reduction;
-      ASSERT_EQ(whole[static_cast<std::size_t>(d)], cell_start * c.form / c.dest) << "offset " << d;
-    }
-    for (std::int64_t tile : {1, 11, 300, 1920}) EXPECT_EQ(page_of(c, tile), whole) << "tile " << tile;
-  }
-}
-
-TEST(FormBandPlan, WinStretchHoldsEveryFormPixelUnderItsTile) {
-  const AxisCase cases[] = {{640, 2370, 1}, {4, 4000, 1}, {480, 1777, 1}, {3000, 500, 1}, {640, 2370, 3}};
-  for (const AxisCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.form << " -> " << c.dest << " / " << c.reduction);
-    for (std::int64_t tile : {11, 1920}) {
-      std::vector<bool> reached(static_cast<std::size_t>(c.form), false);
-      for (std::int64_t a = 0; a < c.dest; a += tile) {
-        const std::int64_t b = std::min(a + tile, c.dest);
-        BandAxis axis;
-        ASSERT_TRUE(plan_axis(a, b, c.dest, c.form, c.reduction, true, axis));
-        EXPECT_LE(axis.dest_start, a);
-        EXPECT_GE(axis.dest_end, b);
-        for (std::int32_t s : axis.samples) {
-          ASSERT_LT(s, axis.band_size);
-          for (std::int32_t k = 0; k < c.reduction && axis.band_offset + s + k < c.form; ++k) {
-            reached[static_cast<std::size_t>(axis.band_offset + s + k)] = true;
-          }
-        }
-      }
-      for (std::int64_t p = 0; p < c.form; ++p) EXPECT_TRUE(reached[static_cast<std::size_t>(p)]) << p;
-    }
-  }
-}
-
-TEST(FormBandPlan, ExtremeSizesDoNotOverflowAndBadArgumentsAreRefused) {
-  const std::int64_t dest = (std::int64_t{1} << 32) - 1;
-  const std::int64_t form = (std::int64_t{1} << 31) - 1;
-  BandAxis axis;
-  ASSERT_TRUE(plan_axis(dest - 100, dest, dest, form, 1, false, axis));
-  EXPECT_EQ(axis.band_offset + axis.samples.back(), form - 1);
-  ASSERT_TRUE(plan_axis(dest - 100, dest, dest, form, 1, true, axis));
-  EXPECT_EQ(axis.band_offset + axis.samples.back(), form - 1);
-  ASSERT_TRUE(plan_axis(0, 10, 10, 10, std::numeric_limits<std::int32_t>::max(), false, axis));
-  EXPECT_EQ(axis.out_size(), 1);
-  EXPECT_EQ(axis.dest_end, 10);
-
-  EXPECT_FALSE(plan_axis(5, 5, 10, 10, 1, false, axis));   // empty tile
-  EXPECT_FALSE(plan_axis(0, 11, 10, 10, 1, false, axis));  // beyond the destination
-  EXPECT_FALSE(plan_axis(0, 10, 10, 0, 1, false, axis));   // no form
-}
-
-// ---------------------------------------------------------------------------------------------
+#include "printing/form/PrnFormColors.h"
 
 namespace {
 

@@ -1,0 +1,117 @@
+// Sending one band to the device: StretchDIBits first, a device-dependent bitmap for the rest of the job
+// once the driver refuses it; clipped to the band's tile, then the sleep and the flush.
+#include <limits>
+
+#include "platform/kernel/winbase.h"
+#include "platform/user/message_box.h"
+#include "printing/bands/PrnBands.h"
+
+namespace prn_bands {
+
+namespace {
+
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+
+// Narrows the DC's clip to the tile for drawing that overhangs it; restores the DC afterwards.
+class TileClip {
+ public:
+  TileClip(HDC dc, const TRect& tile, bool needed) : m_dc(dc) {
+    if (!needed) return;
+    m_level = SaveDC(dc);
+    m_ok = m_level != 0 && IntersectClipRect(dc, tile.Left, tile.Top, tile.Right, tile.Bottom) != ERROR;
+  }
+  ~TileClip() {
+    if (m_level != 0) RestoreDC(m_dc, m_level);
+  }
+  TileClip(const TileClip&) = delete;
+  TileClip& operator=(const TileClip&) = delete;
+  bool ok() const { return m_ok; }
+
+ private:
+  HDC m_dc;
+  int m_level = 0;
+  bool m_ok = true;
+};
+
+// The memory DC and device-dependent bitmap of the fallback, released in the platform's order.
+struct DdbObjects {
+  HDC mem = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ previous = nullptr;
+  ~DdbObjects() {
+    if (previous != nullptr) SelectObject(mem, previous);
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    if (mem != nullptr) DeleteDC(mem);
+  }
+};
+
+struct Drawn {
+  int x, y, width, height;
+};
+
+// The fallback: the band as a bitmap compatible with the device, blitted or stretched. A memory DC or
+// bitmap that cannot be made or selected counts as a failed blit.
+bool blit_ddb(HDC dc, const BandOutput& band, const Drawn& to) {
+  DdbObjects ddb;
+  ddb.mem = CreateCompatibleDC(dc);
+  if (ddb.mem == nullptr) return false;
+  ddb.bitmap = CreateDIBitmap(dc, &band.header->bmiHeader, CBM_INIT, band.bits, band.header, DIB_RGB_COLORS);
+  if (ddb.bitmap == nullptr) return false;
+  ddb.previous = SelectObject(ddb.mem, ddb.bitmap);
+  if (ddb.previous == nullptr) return false;
+  if (band.bitblt) return BitBlt(dc, to.x, to.y, band.width, band.height, ddb.mem, 0, 0, SRCCOPY) != 0;
+  return StretchBlt(dc, to.x, to.y, to.width, to.height, ddb.mem, 0, 0, band.width, band.height, SRCCOPY) !=
+         0;
+}
+
+bool draw_band(const BandDevice& device, const BandOutput& band, const TRect& tile, BOOL& ddb_active) {
+  const auto fits = [](std::int64_t v) { return v >= kInt32Min && v <= kInt32Max; };
+  if (!fits(band.x) || !fits(band.y) || !fits(band.x + band.draw_width) || !fits(band.y + band.draw_height)) {
+    return false;
+  }
+  const Drawn to{static_cast<int>(band.x), static_cast<int>(band.y), static_cast<int>(band.draw_width),
+                 static_cast<int>(band.draw_height)};
+  // The band covers whole cells (or whole source pixels), which may reach past the tile; the tile's
+  // clip keeps each unit of the page to the one band that owns it.
+  const bool overhangs = to.x < tile.Left || to.y < tile.Top || band.x + band.draw_width > tile.Right ||
+                         band.y + band.draw_height > tile.Bottom;
+  TileClip clip(device.dc, tile, overhangs);
+  if (!clip.ok()) return false;
+
+  if (ddb_active == 0) {
+    if (StretchDIBits(device.dc, to.x, to.y, to.width, to.height, 0, 0, band.width, band.height, band.bits,
+                      band.header, DIB_RGB_COLORS, SRCCOPY) == band.height) {
+      return true;
+    }
+    // The driver refused: this band and every later one of the job go through a DDB. The message names
+    // the call the fallback really makes.
+    ddb_active = -1;
+    show_error(device, band.bitblt ? "StretchDIBits failed! Trying BitBlt"
+                                   : "StretchDIBits failed! Trying StretchBlt");
+  }
+  if (blit_ddb(device.dc, band, to)) return true;
+  show_error(device, band.bitblt ? "BitBlt failed" : "StretchBlt failed");
+  return false;
+}
+
+}  // namespace
+
+void show_error(const BandDevice& device, const char* text) {
+  if (device.settings->ShowErrors == 0) return;
+  try {
+    MessageBoxA(device.settings->MessageOwner, text, device.caption, MB_OK);
+  } catch (...) {
+    // A box that cannot be shown changes nothing about the band's outcome.
+  }
+}
+
+bool send_band(const BandDevice& device, const BandOutput& band, const TRect& tile, BOOL& DdbActive) {
+  const bool printed = draw_band(device, band, tile, DdbActive);
+  // The sleep follows every output attempt, printed or not.
+  if (device.settings->SleepAfterBlt >= 0) Sleep(static_cast<DWORD>(device.settings->SleepAfterBlt));
+  if (device.flush) GdiFlush();
+  return printed;
+}
+
+}  // namespace prn_bands
