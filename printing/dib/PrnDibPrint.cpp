@@ -3,15 +3,12 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/user/draw.h"
 #include "printing/PrnDib.h"
+#include "printing/bands/PrnBands.h"
 
 namespace {
 
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-
-// Drivers without banding support are handed bands of at most this many bytes.
-constexpr std::int64_t kNonBandingBandBytes = 65503;
 
 // The blocks of one print, freed on every path: the decoded rows first, then the header block.
 struct PrintBlocks {
@@ -36,22 +33,6 @@ struct SelectedPalette {
   }
 };
 
-// The screen's size sets the band size: a band never covers more than a screen of the destination.
-bool band_size(HDC dc, int bits_per_pixel, std::int32_t& width, std::int32_t& height) {
-  HDC screen = GetDC(nullptr);
-  if (screen == nullptr) return false;
-  width = GetDeviceCaps(screen, HORZRES);
-  height = GetDeviceCaps(screen, VERTRES);
-  ReleaseDC(nullptr, screen);
-  if (width < 1) return false;
-  if ((GetDeviceCaps(dc, RASTERCAPS) & RC_BANDING) == 0) {
-    const std::int64_t row_bytes = (std::int64_t{bits_per_pixel} * width + 31) / 32 * 4;
-    if (row_bytes < 1) return false;
-    height = static_cast<std::int32_t>(kNonBandingBandBytes / row_bytes);
-  }
-  return true;
-}
-
 void select_palette(const TPrnDibJob& job, const void* header, HPALETTE given, BOOL force_background,
                     BOOL make_palette, SelectedPalette& selection) {
   HPALETTE palette = given;
@@ -69,23 +50,15 @@ void select_palette(const TPrnDibJob& job, const void* header, HPALETTE given, B
   RealizePalette(job.DC);
 }
 
-std::int32_t print_dib(HDC DC, std::int32_t DestX, std::int32_t DestY, std::int32_t DestWidth,
-                       std::int32_t DestHeight, std::int32_t SourceX, std::int32_t SourceY,
-                       std::int32_t SourceWidth, std::int32_t SourceHeight, const void* Header,
-                       const void* Bits, HPALETTE Palette, BOOL ForceBackground, BOOL MakePalette,
-                       TRect ClipRect, TPrnProgressFn Progress, void* UserData) {
-  if (PrnDibValidateHeader(Header) == 0 || Bits == nullptr || SourceX < 0 || SourceY < 0 || SourceWidth < 1 ||
-      SourceHeight < 1 || DestWidth < 1 || DestHeight < 1) {
-    return BAD_PARAMETER;
-  }
+// A stage's outcome: go on to the next stage, or end the print with this result.
+constexpr std::int32_t kGoOn = 1;
 
-  TPrnDibJob job{};
-  TPrnDibImage& image = job.Image;
+// ---- Header: the private copy in the 40-byte form, with the image's sizes.
+std::int32_t copy_header(const void* Header, PrintBlocks& blocks, TPrnDibImage& image) {
   image.HeaderSize = PrnDibGetHeaderSizes(Header, image.ColorCount, image.MaskCount, image.ImageSize,
                                           image.RowStride, image.TopDown);
   if (image.HeaderSize < 1 || image.ImageSize < 1 || image.RowStride < 1) return BAD_PARAMETER;
 
-  PrintBlocks blocks;
   blocks.header = PrnDibGlobalAlloc(static_cast<std::size_t>(image.HeaderSize));
   if (blocks.header == nullptr) return MEMORY_ALLOC_FAILED;
   image.Header = static_cast<BITMAPINFOHEADER*>(blocks.header);
@@ -94,39 +67,57 @@ std::int32_t print_dib(HDC DC, std::int32_t DestX, std::int32_t DestY, std::int3
     if (PrnDibCoreToInfoHeader(Header, image.Header, image.ColorCount, image.ImageSize) == 0) {
       return MEMORY_READ_FAILED;
     }
-  } else {
-    std::memcpy(image.Header, Header, static_cast<std::size_t>(image.HeaderSize));
-    // The copy holds at most 2^bpp table entries; a larger biClrUsed must not send the GDI past it.
-    if (image.Header->biClrUsed > static_cast<DWORD>(image.ColorCount)) {
-      image.Header->biClrUsed = static_cast<DWORD>(image.ColorCount);
-    }
-    if (image.Header->biClrImportant > image.Header->biClrUsed) image.Header->biClrImportant = 0;
+    return kGoOn;
   }
+  std::memcpy(image.Header, Header, static_cast<std::size_t>(image.HeaderSize));
+  // The copy holds at most 2^bpp table entries; a larger biClrUsed must not send the GDI past it.
+  if (image.Header->biClrUsed > static_cast<DWORD>(image.ColorCount)) {
+    image.Header->biClrUsed = static_cast<DWORD>(image.ColorCount);
+  }
+  if (image.Header->biClrImportant > image.Header->biClrUsed) image.Header->biClrImportant = 0;
+  return kGoOn;
+}
 
-  // In 64 bits, so that no sum that wraps can pass: a source rectangle outside the image or a
-  // destination edge beyond the 32-bit range is a bad parameter.
-  const std::int64_t image_width = image.Header->biWidth;
-  const std::int64_t image_height = image.Header->biHeight < 0 ? -std::int64_t{image.Header->biHeight}
-                                                               : std::int64_t{image.Header->biHeight};
-  const std::int64_t source_right = std::int64_t{SourceX} + SourceWidth;
-  const std::int64_t source_bottom = std::int64_t{SourceY} + SourceHeight;
-  const std::int64_t dest_right = std::int64_t{DestX} + DestWidth;
-  const std::int64_t dest_bottom = std::int64_t{DestY} + DestHeight;
+struct Placement {
+  std::int32_t dest_x, dest_y, dest_width, dest_height;
+  std::int32_t source_x, source_y, source_width, source_height;
+  TRect clip;
+};
+
+// ---- Geometry: the destination, what of it the clip leaves, and the source rectangle. In 64 bits, so
+// that no sum that wraps can pass: a source rectangle outside the image or a destination edge beyond
+// the 32-bit range is a bad parameter.
+std::int32_t place(const Placement& p, TPrnDibJob& job) {
+  const BITMAPINFOHEADER& header = *job.Image.Header;
+  const std::int64_t image_width = header.biWidth;
+  const std::int64_t image_height =
+      header.biHeight < 0 ? -std::int64_t{header.biHeight} : std::int64_t{header.biHeight};
+  const std::int64_t source_right = std::int64_t{p.source_x} + p.source_width;
+  const std::int64_t source_bottom = std::int64_t{p.source_y} + p.source_height;
+  const std::int64_t dest_right = std::int64_t{p.dest_x} + p.dest_width;
+  const std::int64_t dest_bottom = std::int64_t{p.dest_y} + p.dest_height;
   if (image_width < source_right || image_height < source_bottom || dest_right > kInt32Max ||
       dest_bottom > kInt32Max) {
     return BAD_PARAMETER;
   }
 
-  job.DestRect =
-      TRect(DestX, DestY, static_cast<std::int32_t>(dest_right), static_cast<std::int32_t>(dest_bottom));
-  job.ClipRect = ClipRect;
+  job.DestRect = TRect(p.dest_x, p.dest_y, static_cast<std::int32_t>(dest_right),
+                       static_cast<std::int32_t>(dest_bottom));
+  job.ClipRect = p.clip;
   job.PrintRect =
-      TRect(std::max(job.DestRect.Left, ClipRect.Left), std::max(job.DestRect.Top, ClipRect.Top),
-            std::min(job.DestRect.Right, ClipRect.Right), std::min(job.DestRect.Bottom, ClipRect.Bottom));
+      TRect(std::max(job.DestRect.Left, p.clip.Left), std::max(job.DestRect.Top, p.clip.Top),
+            std::min(job.DestRect.Right, p.clip.Right), std::min(job.DestRect.Bottom, p.clip.Bottom));
   if (job.DestRect.IsEmpty() || job.PrintRect.IsEmpty()) return 0;
-  job.SourceRect = TRect(SourceX, SourceY, static_cast<std::int32_t>(source_right),
+  job.SourceRect = TRect(p.source_x, p.source_y, static_cast<std::int32_t>(source_right),
                          static_cast<std::int32_t>(source_bottom));
+  job.InvScaleX = static_cast<double>(p.source_width) / p.dest_width;
+  job.InvScaleY = static_cast<double>(p.source_height) / p.dest_height;
+  return kGoOn;
+}
 
+// ---- Rows: the caller's, read in place, or an RLE stream expanded into a block of this call.
+std::int32_t prepare_rows(const void* Header, const void* Bits, PrintBlocks& blocks, TPrnDibJob& job) {
+  TPrnDibImage& image = job.Image;
   const DWORD compression = image.Header->biCompression;
   if (compression == BI_RLE8 || compression == BI_RLE4) {
     job.OwnsDecodedBits = -1;
@@ -138,21 +129,20 @@ std::int32_t print_dib(HDC DC, std::int32_t DestX, std::int32_t DestY, std::int3
     // The caller's rows are only ever read.
     image.Bits = static_cast<BYTE*>(const_cast<void*>(Bits));
   }
-
   PrnDibGetRowOrigin(image.Bits, image.ImageSize, image.RowStride, image.TopDown, image.FirstRow,
                      image.RowStep);
   if (image.FirstRow == nullptr || image.RowStep == 0) return BAD_PARAMETER;
+  return kGoOn;
+}
 
-  job.DC = DC;
-  job.InvScaleX = static_cast<double>(SourceWidth) / DestWidth;
-  job.InvScaleY = static_cast<double>(SourceHeight) / DestHeight;
-  job.Callback = Progress;
-  job.UserData = UserData;
-
+// ---- Walk: screen-sized bands through the chosen builder, with the palette selected meanwhile.
+std::int32_t walk_bands(TPrnDibJob& job, const void* Header, HPALETTE Palette, BOOL ForceBackground,
+                        BOOL MakePalette) {
   std::int32_t band_width = 0;
   std::int32_t band_height = 0;
-  if (!band_size(DC, image.Header->biBitCount, band_width, band_height)) return USER_ABORT_OR_OTHER_ERROR;
-
+  if (!prn_bands::band_size(job.DC, job.Image.Header->biBitCount, band_width, band_height)) {
+    return USER_ABORT_OR_OTHER_ERROR;
+  }
   SelectedPalette palette;
   select_palette(job, Header, Palette, ForceBackground, MakePalette, palette);
 
@@ -161,6 +151,25 @@ std::int32_t print_dib(HDC DC, std::int32_t DestX, std::int32_t DestY, std::int3
       PrnDibSettings.WinStretch != 0 ? PrnDibCustomFormTileCallbackFn2 : PrnDibCustomFormTileCallbackFn;
   const BOOL finished = PrnDibWalkTiles(job.PrintRect, band_width, band_height, builder, &job, 0);
   return finished != 0 ? 1 : USER_ABORT_OR_OTHER_ERROR;
+}
+
+std::int32_t print_dib(HDC DC, const Placement& placement, const void* Header, const void* Bits,
+                       HPALETTE Palette, BOOL ForceBackground, BOOL MakePalette, TPrnProgressFn Progress,
+                       void* UserData) {
+  if (PrnDibValidateHeader(Header) == 0 || Bits == nullptr || placement.source_x < 0 ||
+      placement.source_y < 0 || placement.source_width < 1 || placement.source_height < 1 ||
+      placement.dest_width < 1 || placement.dest_height < 1) {
+    return BAD_PARAMETER;
+  }
+  TPrnDibJob job{};
+  PrintBlocks blocks;
+  if (const std::int32_t r = copy_header(Header, blocks, job.Image); r != kGoOn) return r;
+  if (const std::int32_t r = place(placement, job); r != kGoOn) return r;
+  if (const std::int32_t r = prepare_rows(Header, Bits, blocks, job); r != kGoOn) return r;
+  job.DC = DC;
+  job.Callback = Progress;
+  job.UserData = UserData;
+  return walk_bands(job, Header, Palette, ForceBackground, MakePalette);
 }
 
 }  // namespace
@@ -173,8 +182,9 @@ std::int32_t PrnDibPrint(HDC DC, std::int32_t DestX, std::int32_t DestY, std::in
   // The builders catch their own faults; anything else that escapes ends the print as "other error"
   // after the guards above have released the blocks and the palette.
   try {
-    return print_dib(DC, DestX, DestY, DestWidth, DestHeight, SourceX, SourceY, SourceWidth, SourceHeight,
-                     Header, Bits, Palette, ForceBackground, MakePalette, ClipRect, Progress, UserData);
+    const Placement placement{DestX,   DestY,       DestWidth,    DestHeight, SourceX,
+                              SourceY, SourceWidth, SourceHeight, ClipRect};
+    return print_dib(DC, placement, Header, Bits, Palette, ForceBackground, MakePalette, Progress, UserData);
   } catch (...) {
     return USER_ABORT_OR_OTHER_ERROR;
   }

@@ -21,6 +21,16 @@ constexpr TRect kNoClip(std::numeric_limits<std::int32_t>::min(), std::numeric_l
 
 /// Every test starts and ends with the engine's default settings and no recorded boxes.
 class DibPrintTest : public ::testing::Test {
+ public:
+  static void reset_settings() {
+    PrnDibSetShowErrors(0);
+    PrnDibSetUseDdb(0);
+    PrnDibSetSleepAfterBlt(-1);
+    PrnDibSetMessageOwner(nullptr);
+    PrnDibSetReduction(1, 1);
+    PrnDibSetWinStretch(0);
+  }
+
  protected:
   void SetUp() override {
     reset_settings();
@@ -29,14 +39,6 @@ class DibPrintTest : public ::testing::Test {
   void TearDown() override {
     reset_settings();
     user::clear_shown_message_boxes();
-  }
-  static void reset_settings() {
-    PrnDibSetShowErrors(0);
-    PrnDibSetUseDdb(0);
-    PrnDibSetSleepAfterBlt(-1);
-    PrnDibSetMessageOwner(nullptr);
-    PrnDibSetReduction(1, 1);
-    PrnDibSetWinStretch(0);
   }
 };
 

@@ -171,7 +171,7 @@ class SampleForm {
 
 /// Puts the form printer's settings back to their defaults around each test.
 class FormPrinterTest : public ::testing::Test {
- protected:
+ public:
   static void defaults() {
     PrnFormSetShowErrors(0);
     PrnFormSetUseDdb(0);
@@ -182,6 +182,8 @@ class FormPrinterTest : public ::testing::Test {
     user::clear_shown_message_boxes();
     user::testing::clear_message_queue();
   }
+
+ protected:
   void SetUp() override { defaults(); }
   void TearDown() override { defaults(); }
 };
