@@ -43,7 +43,8 @@ String web_base() {
   // A path is an address only with its unusual bytes (blanks, '%', '#', '?', non-ASCII) escaped.
   std::string address = "file://";
   for (unsigned char c : (dir / "TVantorellDemo-site").string()) {
-    if (std::isalnum(c) != 0 || std::string_view("/-._~").find(static_cast<char>(c)) != std::string_view::npos) {
+    if (std::isalnum(c) != 0 ||
+        std::string_view("/-._~").find(static_cast<char>(c)) != std::string_view::npos) {
       address.push_back(static_cast<char>(c));
     } else {
       constexpr char kHex[] = "0123456789ABCDEF";

@@ -85,7 +85,8 @@ bool declared_sizes(const std::uint8_t* h, Declared& d) {
     d.header_bytes = 40 + 4 * d.masks + 4 * d.colors;
     if (d.width < 0) return false;
     const std::int64_t stride = stride_of(d.width, d.bits_per_pixel);  // below 2^47
-    const unsigned __int128 rows = static_cast<unsigned __int128>(stride) * static_cast<std::uint64_t>(d.height);
+    const unsigned __int128 rows =
+        static_cast<unsigned __int128>(stride) * static_cast<std::uint64_t>(d.height);
     if (stride > INT32_MAX || rows > INT32_MAX) {
       d.beyond_32_bits = true;
       d.bits_bytes = 1;

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/gdi/gdi_object.h"
 #include "platform/gdi/dib/pixel_format.h"
+#include "platform/gdi/gdi_object.h"
 
 namespace gdi {
 

@@ -75,8 +75,8 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
     if (cx == 0 || cy == 0) return static_cast<HBITMAP>(default_bitmap()->handle());
     // A memory DC holding a DIB section makes a DIB section of the same format (a bottom-up one, as a
     // DIB header with a positive height gives).
-    const bool section = dc.kind() == DcKind::Memory && dc.state.bitmap &&
-                         dc.state.bitmap->kind() == BitmapKind::DibSection;
+    const bool section =
+        dc.kind() == DcKind::Memory && dc.state.bitmap && dc.state.bitmap->kind() == BitmapKind::DibSection;
     return add_bitmap(Bitmap::create(cx, cy, dc.compatible_format(),
                                      section ? BitmapKind::DibSection : BitmapKind::DeviceDependent,
                                      section ? RowOrder::BottomUp : RowOrder::TopDown));
@@ -180,8 +180,8 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, con
       if (!pbmih) return nullptr;
       const auto header = describe_dib(reinterpret_cast<const BITMAPINFO*>(pbmih), DIB_RGB_COLORS, nullptr);
       if (!header) return nullptr;
-      auto bmp =
-          Bitmap::create(header->width, header->height, format, BitmapKind::DeviceDependent, RowOrder::TopDown);
+      auto bmp = Bitmap::create(header->width, header->height, format, BitmapKind::DeviceDependent,
+                                RowOrder::TopDown);
       if (!bmp) return nullptr;
       if (flInit & CBM_INIT) {
         const auto d = describe_dib(pbmi, iUsage, selected_palette(hdc));

@@ -22,7 +22,8 @@ HBRUSH CreatePatternBrush(HBITMAP hbm) {
                                RowOrder::TopDown);
     if (!copy) return nullptr;
     const std::size_t row_bytes = static_cast<std::size_t>(copy->stride());
-    for (int y = 0; y < bmp->height(); ++y) std::memcpy(copy->surface().row(y), bmp->surface().row(y), row_bytes);
+    for (int y = 0; y < bmp->height(); ++y)
+      std::memcpy(copy->surface().row(y), bmp->surface().row(y), row_bytes);
     auto brush = std::make_shared<Brush>(LOGBRUSH{BS_PATTERN, 0, reinterpret_cast<ULONG_PTR>(hbm)});
     brush->pattern = std::move(copy);
     return static_cast<HBRUSH>(handles().add(std::move(brush)));
@@ -32,7 +33,8 @@ HBRUSH CreatePatternBrush(HBITMAP hbm) {
 HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush) {
   return guarded(HBRUSH{nullptr}, [&]() -> HBRUSH {
     if (!plbrush) return nullptr;
-    if (plbrush->lbStyle == BS_PATTERN) return CreatePatternBrush(reinterpret_cast<HBITMAP>(plbrush->lbHatch));
+    if (plbrush->lbStyle == BS_PATTERN)
+      return CreatePatternBrush(reinterpret_cast<HBITMAP>(plbrush->lbHatch));
     // Hatched brushes are drawn solid in their colour: nothing the system paints uses them.
     LOGBRUSH lb = *plbrush;
     if (lb.lbStyle != BS_NULL) lb.lbStyle = BS_SOLID;

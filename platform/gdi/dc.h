@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/dib/primitives.h"
 #include "platform/gdi/drawing_objects.h"
 #include "platform/gdi/gdi_testing.h"
-#include "platform/gdi/dib/primitives.h"
 #include "platform/gdi/printer_dc.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/screen.h"

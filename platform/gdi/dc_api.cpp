@@ -182,8 +182,9 @@ int bitmap_object(const Bitmap& bmp, int c, LPVOID pv) {
   const bool dib = bmp.kind() == BitmapKind::DibSection;
   // A DIB section's rows are DWORD-aligned; a device bitmap reports the WORD-aligned rows its bits
   // come in (GetBitmapBits).
-  bm.bmWidthBytes = dib ? static_cast<LONG>(bmp.stride())
-                        : static_cast<LONG>(((std::int64_t{bmp.width()} * bmp.bits_per_pixel() + 15) / 16) * 2);
+  bm.bmWidthBytes =
+      dib ? static_cast<LONG>(bmp.stride())
+          : static_cast<LONG>(((std::int64_t{bmp.width()} * bmp.bits_per_pixel() + 15) / 16) * 2);
   bm.bmPlanes = 1;
   bm.bmBitsPixel = static_cast<WORD>(bmp.bits_per_pixel());
   bm.bmBits = dib ? const_cast<Bitmap&>(bmp).bits() : nullptr;

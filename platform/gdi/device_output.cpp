@@ -100,7 +100,8 @@ std::optional<Pattern> brush_pattern(const Dc& dc, const Brush& brush, const Dra
   std::vector<Rgb> row(static_cast<std::size_t>(p.width));
   for (int y = 0; y < p.height; ++y) {
     read_row(bmp.surface(), y, 0, p.width, row.data(), read);
-    encode_colors(format, p.width, row.data(), p.raw.data() + static_cast<std::size_t>(y) * row.size(), rules);
+    encode_colors(format, p.width, row.data(), p.raw.data() + static_cast<std::size_t>(y) * row.size(),
+                  rules);
   }
   p.origin = POINT{dc.state.brush_org.x + target.origin.x, dc.state.brush_org.y + target.origin.y};
   return p;

@@ -12,15 +12,15 @@ namespace gdi {
 
 /// What GetDeviceCaps answers for a printer DC. Lengths in device pixels.
 struct PrinterCaps {
-  int sheet_width = 0;        // PHYSICALWIDTH
-  int sheet_height = 0;       // PHYSICALHEIGHT
-  int offset_x = 0;           // PHYSICALOFFSETX: sheet edge to printable area
-  int offset_y = 0;           // PHYSICALOFFSETY
-  int printable_width = 0;    // HORZRES
-  int printable_height = 0;   // VERTRES
-  int dpi_x = 600;            // LOGPIXELSX
-  int dpi_y = 600;            // LOGPIXELSY
-  int bits_per_pixel = 24;    // BITSPIXEL (PLANES is 1)
+  int sheet_width = 0;       // PHYSICALWIDTH
+  int sheet_height = 0;      // PHYSICALHEIGHT
+  int offset_x = 0;          // PHYSICALOFFSETX: sheet edge to printable area
+  int offset_y = 0;          // PHYSICALOFFSETY
+  int printable_width = 0;   // HORZRES
+  int printable_height = 0;  // VERTRES
+  int dpi_x = 600;           // LOGPIXELSX
+  int dpi_y = 600;           // LOGPIXELSY
+  int bits_per_pixel = 24;   // BITSPIXEL (PLANES is 1)
   int raster_caps = RC_BITBLT | RC_BANDING | RC_STRETCHBLT | RC_STRETCHDIB | RC_DI_BITMAP | RC_DIBTODEV;
 };
 
@@ -28,10 +28,10 @@ struct PrinterCaps {
 /// bits with masks, 24 bits.
 struct DibView {
   int width = 0;
-  int height = 0;              // always positive
+  int height = 0;  // always positive
   int bits_per_pixel = 0;
-  DWORD compression = BI_RGB;  // BI_RGB or BI_BITFIELDS
-  DWORD masks[3] = {0, 0, 0};  // red, green, blue; filled in for 16 and 32 bits also under BI_RGB
+  DWORD compression = BI_RGB;       // BI_RGB or BI_BITFIELDS
+  DWORD masks[3] = {0, 0, 0};       // red, green, blue; filled in for 16 and 32 bits also under BI_RGB
   std::span<const RGBQUAD> colors;  // at most 2^bits_per_pixel entries, only for 8 bits or fewer
   const BYTE* top_row = nullptr;    // the top row as displayed
   std::ptrdiff_t row_step = 0;      // bytes from one displayed row to the next one down
@@ -103,6 +103,7 @@ PrinterDriver* GetPrinterDriver(HDC hdc);
 void render_placement(HBITMAP page, POINT sheet_origin, const BitmapPlacement& placement);
 
 /// Fills a rectangle of a page bitmap with one colour, clipped as for a placement.
-void render_fill(HBITMAP page, POINT sheet_origin, const RECT& rect, COLORREF color, std::span<const RECT> clip);
+void render_fill(HBITMAP page, POINT sheet_origin, const RECT& rect, COLORREF color,
+                 std::span<const RECT> clip);
 
 }  // namespace gdi

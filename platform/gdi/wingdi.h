@@ -355,8 +355,8 @@ constexpr int SP_ERROR = -1;
 // Device contexts and state.
 HDC CreateCompatibleDC(HDC hdc);  // nullptr: compatible with the screen
 BOOL DeleteDC(HDC hdc);
-int SaveDC(HDC hdc);                      // the new level, 0 on failure
-BOOL RestoreDC(HDC hdc, int nSavedDC);    // absolute level, or negative relative to the current
+int SaveDC(HDC hdc);                    // the new level, 0 on failure
+BOOL RestoreDC(HDC hdc, int nSavedDC);  // absolute level, or negative relative to the current
 int GetDeviceCaps(HDC hdc, int index);
 DWORD GetObjectType(HGDIOBJ h);
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
@@ -392,13 +392,13 @@ BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, D
 BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
                 int wSrc, int hSrc, DWORD rop);
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);  // pattern operations only
-int SetROP2(HDC hdc, int rop2);  // the previous mode, 0 on failure
+int SetROP2(HDC hdc, int rop2);                               // the previous mode, 0 on failure
 int GetROP2(HDC hdc);
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT lppt);  // device coordinates
 BOOL GetBrushOrgEx(HDC hdc, LPPOINT lppt);
 int SetStretchBltMode(HDC hdc, int mode);
 int GetStretchBltMode(HDC hdc);
-COLORREF GetPixel(HDC hdc, int x, int y);        // CLR_INVALID outside the clip or bitmap
+COLORREF GetPixel(HDC hdc, int x, int y);  // CLR_INVALID outside the clip or bitmap
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
 

@@ -118,7 +118,8 @@ class Diagonal {
 
  private:
   int at(int px, int py) const {
-    return m_line[static_cast<std::size_t>(py) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(px)];
+    return m_line[static_cast<std::size_t>(py) * static_cast<std::size_t>(m_width) +
+                  static_cast<std::size_t>(px)];
   }
   void mark(int x, int y, int part) {
     m_line[static_cast<std::size_t>(y - m_r.top) * static_cast<std::size_t>(m_width) +

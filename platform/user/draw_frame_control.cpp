@@ -121,7 +121,8 @@ BOOL radio_button(HDC hdc, const RECT& r, UINT state) {
       if (mask) {
         color = COLOR_WINDOWTEXT;
       } else if (!inside(x, y, s - 2)) {
-        color = mono ? COLOR_WINDOWFRAME : (flat ? COLOR_3DSHADOW : (top_left ? COLOR_3DSHADOW : COLOR_3DHIGHLIGHT));
+        color = mono ? COLOR_WINDOWFRAME
+                     : (flat ? COLOR_3DSHADOW : (top_left ? COLOR_3DSHADOW : COLOR_3DHIGHLIGHT));
       } else if (!inside(x, y, s - 4)) {
         color = mono || flat ? (dim ? COLOR_3DFACE : COLOR_WINDOW)
                              : (top_left ? COLOR_3DDKSHADOW : COLOR_3DLIGHT);
@@ -197,14 +198,15 @@ void ink_around(const Ink& ink, LONG l, LONG t, LONG r, LONG b, const RECT& hole
 /// A window outline with a thick top, `w` by `h` at (l, t), leaving out what lies in `hole`.
 template <class Ink>
 void window_glyph(const Ink& ink, LONG l, LONG t, LONG w, LONG h, const RECT& hole) {
-  ink_around(ink, l, t, l + w, t + 2, hole);              // the thick top
-  ink_around(ink, l, t + h - 1, l + w, t + h, hole);      // bottom
-  ink_around(ink, l, t, l + 1, t + h, hole);              // left
-  ink_around(ink, l + w - 1, t, l + w, t + h, hole);      // right
+  ink_around(ink, l, t, l + w, t + 2, hole);          // the thick top
+  ink_around(ink, l, t + h - 1, l + w, t + h, hole);  // bottom
+  ink_around(ink, l, t, l + 1, t + h, hole);          // left
+  ink_around(ink, l + w - 1, t, l + w, t + h, hole);  // right
 }
 
 /// The question mark of the help button, a fixed 6 x 8 picture.
-constexpr const char* kHelpGlyph[8] = {" #### ", "##  ##", "    ##", "   ## ", "  ##  ", "  ##  ", "      ", "  ##  "};
+constexpr const char* kHelpGlyph[8] = {" #### ", "##  ##", "    ##", "   ## ",
+                                       "  ##  ", "  ##  ", "      ", "  ##  "};
 
 /// Caption buttons: close (a cross of two-pixel diagonals), minimize (a bar at the bottom), maximize (a
 /// window with a thick top), restore (a window in front of another) and help (a question mark). The
@@ -215,7 +217,8 @@ BOOL caption_button(HDC hdc, LPRECT r, UINT state) {
   const RECT face = button_frame(hdc, *r, state & ~DFCS_CHECKED);
   const LONG n = std::min(face.right - face.left, face.bottom - face.top);
   const LONG g = kind == DFCS_CAPTIONHELP ? 8 : std::max<LONG>(4, n - 2);  // the glyph's square
-  const POINT origin{face.left + (face.right - face.left - g) / 2, face.top + (face.bottom - face.top - g) / 2};
+  const POINT origin{face.left + (face.right - face.left - g) / 2,
+                     face.top + (face.bottom - face.top - g) / 2};
   const RECT no_hole{0, 0, 0, 0};
   paint_glyph(hdc, origin, state, [&](const auto& ink) {
     switch (kind) {

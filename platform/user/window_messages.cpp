@@ -1,7 +1,7 @@
 // The message queue and message delivery: posting, peeking with filters, dispatching and sending.
 #include <algorithm>
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <deque>
 
 #include "platform/kernel/unicode.h"

@@ -216,10 +216,9 @@ namespace {
 
 struct WinAccess : TWinControl {
   using TWinControl::WMEraseBkgnd;
+  using TWinControl::WMFocus;
   using TWinControl::WMGetFont;
   using TWinControl::WMKeyDown;
-  using TWinControl::WMFocus;
-  using TWinControl::WMWindowMoved;
   using TWinControl::WMMouse;
   using TWinControl::WMMouseMove;
   using TWinControl::WMNCDestroy;
@@ -228,6 +227,7 @@ struct WinAccess : TWinControl {
   using TWinControl::WMPrint;
   using TWinControl::WMPrintClient;
   using TWinControl::WMSetText;
+  using TWinControl::WMWindowMoved;
 };
 
 const TMessageEntry kWinControlMessages[] = {
@@ -619,7 +619,8 @@ void TWinControl::WMPrint(TMessage& Message) {
 void TWinControl::WMMouse(TMessage& Message) {
   const TPoint p = mouse_point(Message.LParam);
   // A click on a control that takes the focus gives it the focus first.
-  if (Message.Msg == WM_LBUTTONDOWN && m_tab_stop && Enabled() && m_handle != nullptr && GetFocus() != m_handle)
+  if (Message.Msg == WM_LBUTTONDOWN && m_tab_stop && Enabled() && m_handle != nullptr &&
+      GetFocus() != m_handle)
     ::SetFocus(m_handle);
   if (TControl* c = ControlAtPos(p); c != nullptr && c->Enabled()) {
     const auto x = static_cast<WORD>(p.X - c->Left());

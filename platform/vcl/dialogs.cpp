@@ -280,7 +280,8 @@ bool TPrintDialog::ExecuteOnScreen() {
                            buttons_top);
   ok->SetDefault(true);
   ok->SetTabOrder(3);
-  TButton* cancel = add_button(form.get(), u"Cancel", mrCancel, client_width - kMargin - kButtonWidth, buttons_top);
+  TButton* cancel =
+      add_button(form.get(), u"Cancel", mrCancel, client_width - kMargin - kButtonWidth, buttons_top);
   cancel->SetCancel(true);
   cancel->SetTabOrder(4);
   form->SetClientWidth(client_width);

@@ -11,10 +11,10 @@ struct ButtonAccess : TButton {
   using TButton::WMKeyUp;
 };
 struct CheckBoxAccess : TCheckBox {
-  using TCheckBox::WMKeyUp;
   using TCheckBox::BMClick;
   using TCheckBox::BMGetCheck;
   using TCheckBox::BMSetCheck;
+  using TCheckBox::WMKeyUp;
 };
 
 namespace {

@@ -74,8 +74,8 @@ TFileStream::TFileStream(const String& FileName, std::uint16_t Mode) : m_file_na
   m_fd = ::open(path.c_str(), flags, 0666);
   if (m_fd < 0) {
     const int err = errno;
-    const String msg = (create ? u"Cannot create file \"" : u"Cannot open file \"") + FileName + u"\". " +
-                       errno_text(err);
+    const String msg =
+        (create ? u"Cannot create file \"" : u"Cannot open file \"") + FileName + u"\". " + errno_text(err);
     if (create) throw EFCreateError(msg);
     throw EFOpenError(msg);
   }
@@ -133,14 +133,17 @@ std::int64_t TFileStream::Write(const void* Buffer, std::int64_t Count) {
 }
 
 std::int64_t TFileStream::Seek(std::int64_t Offset, TSeekOrigin Origin) {
-  const int whence = Origin == TSeekOrigin::soBeginning ? SEEK_SET : Origin == TSeekOrigin::soCurrent ? SEEK_CUR : SEEK_END;
+  const int whence = Origin == TSeekOrigin::soBeginning ? SEEK_SET
+                     : Origin == TSeekOrigin::soCurrent ? SEEK_CUR
+                                                        : SEEK_END;
   const off_t r = ::lseek(m_fd, static_cast<off_t>(Offset), whence);
   if (r < 0) throw EStreamError(u"Stream seek error");
   return r;
 }
 
 void TFileStream::SetSize(std::int64_t NewSize) {
-  if (NewSize < 0 || ::ftruncate(m_fd, static_cast<off_t>(NewSize)) != 0) throw EStreamError(u"Stream size error");
+  if (NewSize < 0 || ::ftruncate(m_fd, static_cast<off_t>(NewSize)) != 0)
+    throw EStreamError(u"Stream size error");
   if (Position() > NewSize) SetPosition(NewSize);
 }
 

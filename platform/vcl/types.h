@@ -48,5 +48,7 @@ struct TRect {
 static_assert(sizeof(TRect) == sizeof(RECT), "TRect must stay layout-compatible with RECT");
 static_assert(sizeof(TPoint) == sizeof(POINT), "TPoint must stay layout-compatible with POINT");
 
-constexpr TRect Rect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) { return TRect(l, t, r, b); }
+constexpr TRect Rect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
+  return TRect(l, t, r, b);
+}
 constexpr TPoint Point(std::int32_t x, std::int32_t y) { return TPoint(x, y); }

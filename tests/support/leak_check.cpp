@@ -20,8 +20,9 @@ struct Counter {
 };
 
 std::vector<Counter>& counters() {
-  static std::vector<Counter> c{{"global memory blocks", [] { return kernel::testing::live_global_blocks(); }, 0},
-                                {"GDI objects", [] { return gdi::testing::live_objects_total(); }, 0}};
+  static std::vector<Counter> c{
+      {"global memory blocks", [] { return kernel::testing::live_global_blocks(); }, 0},
+      {"GDI objects", [] { return gdi::testing::live_objects_total(); }, 0}};
   return c;
 }
 
@@ -43,8 +44,6 @@ void register_leak_counter(std::string name, std::function<std::size_t()> counte
   counters().push_back(Counter{std::move(name), std::move(counter), 0});
 }
 
-void install_leak_listener() {
-  ::testing::UnitTest::GetInstance()->listeners().Append(new LeakListener);
-}
+void install_leak_listener() { ::testing::UnitTest::GetInstance()->listeners().Append(new LeakListener); }
 
 }  // namespace prn::testing

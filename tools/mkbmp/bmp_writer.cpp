@@ -10,19 +10,28 @@ namespace bmpgen {
 
 namespace {
 
-constexpr std::uint32_t kClassic16[16] = {
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+constexpr std::uint32_t kClassic16[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                          0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                          0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 int bits_of(Format f) {
   switch (f) {
-    case Format::Rgb24: return 24;
-    case Format::Rgb32: return 32;
-    case Format::Bitfields16: return 16;
-    case Format::Bitfields32: return 32;
-    case Format::Pal8: case Format::Rle8: return 8;
-    case Format::Pal4: case Format::Rle4: return 4;
-    case Format::Pal1: return 1;
+    case Format::Rgb24:
+      return 24;
+    case Format::Rgb32:
+      return 32;
+    case Format::Bitfields16:
+      return 16;
+    case Format::Bitfields32:
+      return 32;
+    case Format::Pal8:
+    case Format::Rle8:
+      return 8;
+    case Format::Pal4:
+    case Format::Rle4:
+      return 4;
+    case Format::Pal1:
+      return 1;
   }
   return 24;
 }
@@ -172,9 +181,9 @@ std::vector<std::uint8_t> encode_rle4_rows(const std::vector<std::vector<int>>& 
 
 bool parse_format(std::string_view name, Format& format) {
   static const std::pair<std::string_view, Format> table[] = {
-      {"rgb24", Format::Rgb24}, {"rgb32", Format::Rgb32}, {"bf16", Format::Bitfields16},
-      {"bf32", Format::Bitfields32}, {"pal8", Format::Pal8}, {"pal4", Format::Pal4},
-      {"pal1", Format::Pal1}, {"rle8", Format::Rle8}, {"rle4", Format::Rle4}};
+      {"rgb24", Format::Rgb24},      {"rgb32", Format::Rgb32}, {"bf16", Format::Bitfields16},
+      {"bf32", Format::Bitfields32}, {"pal8", Format::Pal8},   {"pal4", Format::Pal4},
+      {"pal1", Format::Pal1},        {"rle8", Format::Rle8},   {"rle4", Format::Rle4}};
   for (const auto& [n, f] : table) {
     if (n == name) {
       format = f;
@@ -297,12 +306,15 @@ Image make_pattern(std::string_view name, int width, int height) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       if (name == "coords") {
-        set(x, y, static_cast<std::uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x >> 8) & 0xF) | ((y >> 8) & 0xF) << 4));
+        set(x, y,
+            static_cast<std::uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x >> 8) & 0xF) |
+                                       ((y >> 8) & 0xF) << 4));
       } else if (name == "checker") {
         set(x, y, (x + y) % 2 == 0 ? 0x1040C0u : 0xF0E020u);
       } else if (name == "gradient") {
-        set(x, y, static_cast<std::uint32_t>((x * 255 / std::max(1, width - 1)) << 16 |
-                                             (y * 255 / std::max(1, height - 1)) << 8 | 0x60));
+        set(x, y,
+            static_cast<std::uint32_t>((x * 255 / std::max(1, width - 1)) << 16 |
+                                       (y * 255 / std::max(1, height - 1)) << 8 | 0x60));
       } else {
         // Hue across, brightness down; a frame of four colours and one-pixel grid lines, so that a lost
         // or doubled row or column is plain to see.
@@ -312,20 +324,35 @@ Image make_pattern(std::string_view name, int width, int height) {
         const double frac = hue - std::floor(hue);
         double r = 0, g = 0, b = 0;
         switch (sector) {
-          case 0: r = 1, g = frac; break;
-          case 1: r = 1 - frac, g = 1; break;
-          case 2: g = 1, b = frac; break;
-          case 3: g = 1 - frac, b = 1; break;
-          case 4: r = frac, b = 1; break;
-          default: r = 1, b = 1 - frac; break;
+          case 0:
+            r = 1, g = frac;
+            break;
+          case 1:
+            r = 1 - frac, g = 1;
+            break;
+          case 2:
+            g = 1, b = frac;
+            break;
+          case 3:
+            g = 1 - frac, b = 1;
+            break;
+          case 4:
+            r = frac, b = 1;
+            break;
+          default:
+            r = 1, b = 1 - frac;
+            break;
         }
-        std::uint32_t c = static_cast<std::uint32_t>(r * v * 255) << 16 | static_cast<std::uint32_t>(g * v * 255) << 8 |
+        std::uint32_t c = static_cast<std::uint32_t>(r * v * 255) << 16 |
+                          static_cast<std::uint32_t>(g * v * 255) << 8 |
                           static_cast<std::uint32_t>(b * v * 255);
         const int cx = x - width / 2, cy = y - height / 2;
-        const int ring = static_cast<int>(std::sqrt(static_cast<double>(cx) * cx + static_cast<double>(cy) * cy));
+        const int ring =
+            static_cast<int>(std::sqrt(static_cast<double>(cx) * cx + static_cast<double>(cy) * cy));
         if (ring < std::min(width, height) / 3 && ring % 6 == 0) c = 0xFFFFFF;
         if (x % 32 == 0 || y % 32 == 0) c = 0x202020;
-        if ((x / 4) % 2 == 0 && y > height * 3 / 4 && y < height * 3 / 4 + 8 && (x + y) % 2 == 0) c = 0x000000;
+        if ((x / 4) % 2 == 0 && y > height * 3 / 4 && y < height * 3 / 4 + 8 && (x + y) % 2 == 0)
+          c = 0x000000;
         if (y == 0) c = 0xFF0000;
         if (y == height - 1) c = 0x0000FF;
         if (x == 0) c = 0x00C000;

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "platform/gdi/drawing_objects.h"
 #include "platform/gdi/dib/pixel_format.h"
+#include "platform/gdi/drawing_objects.h"
 
 namespace gdi {
 

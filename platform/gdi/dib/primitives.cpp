@@ -413,7 +413,9 @@ void stretch_blit_reference(const StretchJob& job, std::span<const RECT> clip) {
           const auto& sum = sums[i];
           if (sum[3] == 0) continue;
           // Rounded to the nearest value.
-          auto mean = [&](std::uint64_t total) { return static_cast<int>((2 * total + sum[3]) / (2 * sum[3])); };
+          auto mean = [&](std::uint64_t total) {
+            return static_cast<int>((2 * total + sum[3]) / (2 * sum[3]));
+          };
           out[i] = make_rgb(mean(sum[0]), mean(sum[1]), mean(sum[2]));
         }
       }

@@ -42,7 +42,8 @@ void write_row(const Surface& s, int y, int x0, int n, const Rgb* in, const Writ
 void read_raw_row(const Surface& s, int y, int x0, int n, std::uint32_t* out);
 void write_raw_row(const Surface& s, int y, int x0, int n, const std::uint32_t* in);
 /// The stored values of n colours in the surface's format under the write rules.
-void encode_colors(const PixelFormat& f, int n, const Rgb* in, std::uint32_t* out, const WriteRules& rules = {});
+void encode_colors(const PixelFormat& f, int n, const Rgb* in, std::uint32_t* out,
+                   const WriteRules& rules = {});
 
 Rgb read_pixel(const Surface& s, int x, int y);
 void write_pixel(const Surface& s, int x, int y, Rgb color, const WriteRules& rules = {});

@@ -351,7 +351,8 @@ void SdlSurface::present(Frame& f) {
   const int w = std::min(f.width, s->w);
   const int h = std::min(f.height, s->h);
   // The DIB's rows are B, G, R, X bytes: 0x00RRGGBB words, SDL's RGB888.
-  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, f.bits, f.width * 4, s->format->format, s->pixels, s->pitch);
+  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, f.bits, f.width * 4, s->format->format, s->pixels,
+                    s->pitch);
   SDL_UpdateWindowSurface(f.window);
 }
 
@@ -413,7 +414,8 @@ void SdlSurface::handle(const SDL_Event& e) {
       break;
     }
     case SDL_MOUSEMOTION:
-      if (HWND root = root_for(e.motion.windowID)) handle_mouse(root, WM_MOUSEMOVE, e.motion.x, e.motion.y, 0);
+      if (HWND root = root_for(e.motion.windowID))
+        handle_mouse(root, WM_MOUSEMOVE, e.motion.x, e.motion.y, 0);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -437,7 +439,8 @@ void SdlSurface::handle(const SDL_Event& e) {
       int y = 0;
       SDL_GetGlobalMouseState(&x, &y);
       const auto delta = static_cast<WORD>(static_cast<SHORT>(e.wheel.y * WHEEL_DELTA));
-      PostMessageW(target, WM_MOUSEWHEEL, MAKELONG(static_cast<WORD>(mouse_keys()), delta), point_param(x, y));
+      PostMessageW(target, WM_MOUSEWHEEL, MAKELONG(static_cast<WORD>(mouse_keys()), delta),
+                   point_param(x, y));
       break;
     }
     case SDL_KEYDOWN:
@@ -456,8 +459,7 @@ void SdlSurface::handle_window_event(HWND root, Frame& f, const SDL_WindowEvent&
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
       // Without a system menu there is no close box: the window manager's close is refused.
-      if (IsWindowEnabled(root) &&
-          (static_cast<DWORD>(GetWindowLongW(root, GWL_STYLE)) & WS_SYSMENU) != 0) {
+      if (IsWindowEnabled(root) && (static_cast<DWORD>(GetWindowLongW(root, GWL_STYLE)) & WS_SYSMENU) != 0) {
         PostMessageW(root, WM_CLOSE, 0, 0);
       }
       break;
@@ -530,7 +532,8 @@ void SdlSurface::handle_mouse(HWND root, UINT msg, int x, int y, int clicks) {
     SetCapture(target);
   }
   PostMessageW(target, msg, mouse_keys(), point_param(p.x, p.y));
-  if ((msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP) && SDL_GetMouseState(nullptr, nullptr) == 0)
+  if ((msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP) &&
+      SDL_GetMouseState(nullptr, nullptr) == 0)
     ReleaseCapture();
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -273,7 +273,8 @@ TEST(DibFormats, BitfieldsOnlyAtSixteenAndThirtyTwoBits) {
     std::vector<BYTE> bits(static_cast<std::size_t>(stride_of(13, bpp)) * 7, 0x11);
     DibDc target(13, 7, 32);
     const auto* info = reinterpret_cast<const BITMAPINFO*>(block.data());
-    EXPECT_EQ(StretchDIBits(target.dc, 0, 0, 13, 7, 0, 0, 13, 7, bits.data(), info, DIB_RGB_COLORS, SRCCOPY), 0)
+    EXPECT_EQ(StretchDIBits(target.dc, 0, 0, 13, 7, 0, 0, 13, 7, bits.data(), info, DIB_RGB_COLORS, SRCCOPY),
+              0)
         << bpp;
     EXPECT_EQ(CreateDIBitmap(target.dc, &h, CBM_INIT, bits.data(), info, DIB_RGB_COLORS), nullptr) << bpp;
   }
@@ -315,9 +316,11 @@ TEST(DibFormats, EveryRasterOperationCombinesTheStoredBitsByItsTruthTable) {
     DibDc src(header(W, -H)), tile(header(TW, -TH)), dst(header(W, -H));
     std::vector<std::vector<DWORD>> s(H, std::vector<DWORD>(W)), p(TH, std::vector<DWORD>(TW));
     for (int y = 0; y < H; ++y)
-      for (int x = 0; x < W; ++x) f.write_raw(src.bytes() + stride_of(W, f.bpp) * y, x, s[y][x] = next() & used);
+      for (int x = 0; x < W; ++x)
+        f.write_raw(src.bytes() + stride_of(W, f.bpp) * y, x, s[y][x] = next() & used);
     for (int y = 0; y < TH; ++y)
-      for (int x = 0; x < TW; ++x) f.write_raw(tile.bytes() + stride_of(TW, f.bpp) * y, x, p[y][x] = next() & used);
+      for (int x = 0; x < TW; ++x)
+        f.write_raw(tile.bytes() + stride_of(TW, f.bpp) * y, x, p[y][x] = next() & used);
     std::vector<BYTE> initial(stride_of(W, f.bpp) * H);
     for (auto& b : initial) b = static_cast<BYTE>(next());
     HBRUSH brush = CreatePatternBrush(tile.bitmap);
@@ -337,7 +340,8 @@ TEST(DibFormats, EveryRasterOperationCombinesTheStoredBitsByItsTruthTable) {
           {"BitBlt", [&] { return BitBlt(dst.dc, 1, 1, W - 2, H - 2, src.dc, 0, 0, rop); },
            [&](int x, int y) { return s[y - 1][x - 1]; }},
           // A negative source width covers sx + w + 1 .. sx and mirrors.
-          {"StretchBlt", [&] { return StretchBlt(dst.dc, 1, 1, W - 2, H - 2, src.dc, W - 3, 0, -(W - 2), H - 2, rop); },
+          {"StretchBlt",
+           [&] { return StretchBlt(dst.dc, 1, 1, W - 2, H - 2, src.dc, W - 3, 0, -(W - 2), H - 2, rop); },
            [&](int x, int y) { return s[y - 1][W - 2 - x]; }},
           {"StretchDIBits",
            [&] {
@@ -345,7 +349,8 @@ TEST(DibFormats, EveryRasterOperationCombinesTheStoredBitsByItsTruthTable) {
                                   DIB_RGB_COLORS, rop) == H;
            },
            [&](int x, int y) { return s[y][x]; }},
-          {"PatBlt", [&] { return PatBlt(dst.dc, 1, 1, W - 2, H - 2, rop); }, [](int, int) { return DWORD{0}; }},
+          {"PatBlt", [&] { return PatBlt(dst.dc, 1, 1, W - 2, H - 2, rop); },
+           [](int, int) { return DWORD{0}; }},
       };
       for (const auto& call : calls) {
         if (uses_source && std::string(call.name) == "PatBlt") continue;  // PatBlt takes no source
@@ -359,9 +364,11 @@ TEST(DibFormats, EveryRasterOperationCombinesTheStoredBitsByItsTruthTable) {
             const bool inside = x >= 1 && x < W - 1 && y >= 1 && y < H - 1;
             const DWORD pat = p[((y - org.y) % TH + TH) % TH][((x - org.x) % TW + TW) % TW];
             // BLACKNESS and WHITENESS fill with black and white, as documented: all used bits clear or set.
-            DWORD want = inside ? by_truth_table(static_cast<BYTE>(code), pat, call.source(x, y), d, f.bpp) : d;
+            DWORD want =
+                inside ? by_truth_table(static_cast<BYTE>(code), pat, call.source(x, y), d, f.bpp) : d;
             if (inside && code == 0xFF) want = used;
-            ASSERT_EQ(f.read_raw(row, x), want) << call.name << " op " << std::hex << code << " at " << x << "," << y;
+            ASSERT_EQ(f.read_raw(row, x), want)
+                << call.name << " op " << std::hex << code << " at " << x << "," << y;
           }
         }
       }

@@ -276,7 +276,7 @@ TEST(Bitmaps, BitmapBitsComeInWordAlignedRowsFromTheTop) {
   BYTE out[24];
   std::fill(std::begin(out), std::end(out), 0xAA);
   EXPECT_EQ(GetBitmapBits(d.bitmap, sizeof out, out), 20);
-  EXPECT_EQ(out[0], 3);   // top row first, blue green red
+  EXPECT_EQ(out[0], 3);  // top row first, blue green red
   EXPECT_EQ(out[2], 1);
   EXPECT_EQ(out[10 + 6], 6);
   EXPECT_EQ(out[20], 0xAA);  // nothing past the bits

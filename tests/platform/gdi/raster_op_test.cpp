@@ -171,22 +171,22 @@ TEST(RasterOps, MonochromeConversionHappensBeforeTheOperation) {
 TEST(RasterOps, MixModesCombinePensAndBrushInteriorsWithTheDestination) {
   using Fn = std::function<DWORD(DWORD, DWORD)>;
   const Fn modes[16] = {
-      [](DWORD, DWORD) { return DWORD{0}; },          // R2_BLACK
-      [](DWORD p, DWORD d) { return ~(p | d); },      // R2_NOTMERGEPEN
-      [](DWORD p, DWORD d) { return ~p & d; },        // R2_MASKNOTPEN
-      [](DWORD p, DWORD) { return ~p; },              // R2_NOTCOPYPEN
-      [](DWORD p, DWORD d) { return p & ~d; },        // R2_MASKPENNOT
-      [](DWORD, DWORD d) { return ~d; },              // R2_NOT
-      [](DWORD p, DWORD d) { return p ^ d; },         // R2_XORPEN
-      [](DWORD p, DWORD d) { return ~(p & d); },      // R2_NOTMASKPEN
-      [](DWORD p, DWORD d) { return p & d; },         // R2_MASKPEN
-      [](DWORD p, DWORD d) { return ~(p ^ d); },      // R2_NOTXORPEN
-      [](DWORD, DWORD d) { return d; },               // R2_NOP
-      [](DWORD p, DWORD d) { return ~p | d; },        // R2_MERGENOTPEN
-      [](DWORD p, DWORD) { return p; },               // R2_COPYPEN
-      [](DWORD p, DWORD d) { return p | ~d; },        // R2_MERGEPENNOT
-      [](DWORD p, DWORD d) { return p | d; },         // R2_MERGEPEN
-      [](DWORD, DWORD) { return ~DWORD{0}; },         // R2_WHITE
+      [](DWORD, DWORD) { return DWORD{0}; },      // R2_BLACK
+      [](DWORD p, DWORD d) { return ~(p | d); },  // R2_NOTMERGEPEN
+      [](DWORD p, DWORD d) { return ~p & d; },    // R2_MASKNOTPEN
+      [](DWORD p, DWORD) { return ~p; },          // R2_NOTCOPYPEN
+      [](DWORD p, DWORD d) { return p & ~d; },    // R2_MASKPENNOT
+      [](DWORD, DWORD d) { return ~d; },          // R2_NOT
+      [](DWORD p, DWORD d) { return p ^ d; },     // R2_XORPEN
+      [](DWORD p, DWORD d) { return ~(p & d); },  // R2_NOTMASKPEN
+      [](DWORD p, DWORD d) { return p & d; },     // R2_MASKPEN
+      [](DWORD p, DWORD d) { return ~(p ^ d); },  // R2_NOTXORPEN
+      [](DWORD, DWORD d) { return d; },           // R2_NOP
+      [](DWORD p, DWORD d) { return ~p | d; },    // R2_MERGENOTPEN
+      [](DWORD p, DWORD) { return p; },           // R2_COPYPEN
+      [](DWORD p, DWORD d) { return p | ~d; },    // R2_MERGEPENNOT
+      [](DWORD p, DWORD d) { return p | d; },     // R2_MERGEPEN
+      [](DWORD, DWORD) { return ~DWORD{0}; },     // R2_WHITE
   };
   const COLORREF pen_colour = RGB(0x3C, 0xA5, 0x0F), brush_colour = RGB(0x81, 0x18, 0xE7);
   const COLORREF d = RGB(0x55, 0x0F, 0xCC);
@@ -231,12 +231,12 @@ TEST(RasterOps, TwoColourSurfacesMapPensBrushesAndTextByTheBackgroundRule) {
     COLORREF expected;
   };
   const Case cases[] = {
-      {RGB(0, 0, 200), red, red},                    // an entry takes itself
-      {RGB(200, 0, 0), blue, blue},                  // whatever the background
-      {RGB(200, 0, 0), RGB(200, 0, 0), red},         // the background: the entry nearest it
+      {RGB(0, 0, 200), red, red},             // an entry takes itself
+      {RGB(200, 0, 0), blue, blue},           // whatever the background
+      {RGB(200, 0, 0), RGB(200, 0, 0), red},  // the background: the entry nearest it
       {RGB(0, 0, 200), RGB(0, 0, 200), blue},
-      {RGB(200, 0, 0), RGB(190, 10, 0), blue},       // any other colour: the other entry,
-      {RGB(0, 0, 200), RGB(190, 10, 0), red},        // even when it lies nearer this one
+      {RGB(200, 0, 0), RGB(190, 10, 0), blue},  // any other colour: the other entry,
+      {RGB(0, 0, 200), RGB(190, 10, 0), red},   // even when it lies nearer this one
       {RGB(0, 0, 200), RGB(0, 0, 190), red},
   };
   for (const auto& c : cases) {

@@ -24,7 +24,9 @@ std::vector<char*> argv_of(const std::vector<std::string>& args) {
 }
 
 std::uint32_t big_endian(const std::string& data, std::size_t at) {
-  const auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + i])); };
+  const auto b = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + i]));
+  };
   return (b(0) << 24) | (b(1) << 16) | (b(2) << 8) | b(3);
 }
 
@@ -47,7 +49,8 @@ XServer::XServer() {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   // -displayfd: the server takes a free display number and writes it to descriptor 3.
-  const std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+  const std::vector<std::string> args = {"Xvfb", "-displayfd",   "3",         "-screen",
+                                         "0",    "1280x1024x24", "-nolisten", "tcp"};
   auto argv = argv_of(args);
   const int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -107,7 +110,8 @@ int run(const std::vector<std::string>& args, std::string* out) {
   close(fds[1]);
   std::string text;
   char buffer[4096];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
   close(fds[0]);
   if (spawned != 0) return -1;
   if (out != nullptr) *out = std::move(text);
@@ -134,7 +138,8 @@ std::vector<std::uint32_t> screenshot(unsigned long window, int& width, int& hei
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const std::size_t at = start + static_cast<std::size_t>(y) * bytes_per_line + static_cast<std::size_t>(x) * 4;
+      const std::size_t at =
+          start + static_cast<std::size_t>(y) * bytes_per_line + static_cast<std::size_t>(x) * 4;
       std::uint32_t v = big_endian(data, at);
       if (byte_order == 0) v = __builtin_bswap32(v);
       pixels[static_cast<std::size_t>(y) * w + x] = v & 0x00FFFFFFu;

@@ -2,11 +2,11 @@
 // program and stopped at its end; programs run against it, and screenshots read back from it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
 
 namespace host_test {
 

@@ -1,5 +1,7 @@
 // The SDL display host on a private X server: a form on screen exactly as the library paints it,
 // mouse and keys reaching the right controls, a modal message box, and the abort dialog's own pump.
+#include "platform/host/sdl/sdl_host.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/host/sdl/sdl_host.h"
 #include "platform/vcl/dialogs.h"
 #include "printing/PrnUtils.h"
 #include "tests/platform/host/display_fixture.h"
@@ -282,8 +283,8 @@ TEST_F(DisplayHost, TheAbortDialogTakesCancelWhileItsOwnerIsDisabled) {
   ASSERT_NE(dialog_window, 0u);
 
   click(8 + 50, 66 + 12);
-  ASSERT_EQ(run({"xdotool", "mousemove", "--sync", "--window", std::to_string(dialog_window), "85", "44", "click",
-                 "1"}),
+  ASSERT_EQ(run({"xdotool", "mousemove", "--sync", "--window", std::to_string(dialog_window), "85", "44",
+                 "click", "1"}),
             0);
   bool aborted = false;
   for (int i = 0; i < 2000 && !aborted; ++i) {

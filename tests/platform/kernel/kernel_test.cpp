@@ -149,7 +149,9 @@ TEST(Unicode, RoundTripsAndReplacesBadInput) {
   const std::u16string w = kernel::to_utf16(s);
   EXPECT_EQ(w.size(), 5u);
   EXPECT_EQ(kernel::to_utf8(w), s);
-  EXPECT_EQ(kernel::to_utf16("\xFF" "a"), u"\uFFFDa");
+  EXPECT_EQ(kernel::to_utf16("\xFF"
+                             "a"),
+            u"\uFFFDa");
   EXPECT_EQ(kernel::to_utf16("\xE2\x82"), u"\uFFFD\uFFFD");
   EXPECT_EQ(kernel::to_utf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
   EXPECT_EQ(kernel::wide_length(u"abc"), 3u);

@@ -140,7 +140,8 @@ TEST(DrawFrameControl, ScrollArrowsPointTheirWayAndMoveWhenPushed) {
   // diagonal (the frame is symmetric that way); the combo box arrow points down.
   const std::string down = draw(16, 16, DFC_SCROLL, DFCS_SCROLLDOWN);
   for (int y = 6; y <= 9; ++y)
-    EXPECT_EQ(down.substr(static_cast<std::size_t>((15 - y) * 17), 16), up.substr(static_cast<std::size_t>(y * 17), 16));
+    EXPECT_EQ(down.substr(static_cast<std::size_t>((15 - y) * 17), 16),
+              up.substr(static_cast<std::size_t>(y * 17), 16));
   EXPECT_EQ(draw(16, 16, DFC_SCROLL, DFCS_SCROLLLEFT), transposed(up, 16));
   EXPECT_EQ(draw(16, 16, DFC_SCROLL, DFCS_SCROLLRIGHT), transposed(down, 16));
   EXPECT_EQ(draw(16, 16, DFC_SCROLL, DFCS_SCROLLCOMBOBOX), down);
@@ -148,7 +149,8 @@ TEST(DrawFrameControl, ScrollArrowsPointTheirWayAndMoveWhenPushed) {
   const std::string pushed = draw(16, 16, DFC_SCROLL, DFCS_SCROLLUP | DFCS_PUSHED);
   EXPECT_EQ(pushed.substr(1 * 17, 16), "s#############fh");
   for (int y = 6; y <= 9; ++y)
-    EXPECT_EQ(pushed.substr(static_cast<std::size_t>((y + 1) * 17 + 3), 10), up.substr(static_cast<std::size_t>(y * 17 + 2), 10));
+    EXPECT_EQ(pushed.substr(static_cast<std::size_t>((y + 1) * 17 + 3), 10),
+              up.substr(static_cast<std::size_t>(y * 17 + 2), 10));
   // Inactive: the arrow embossed, shadow over a highlight copy one pixel down and right.
   const std::string grey = draw(16, 16, DFC_SCROLL, DFCS_SCROLLUP | DFCS_INACTIVE);
   EXPECT_EQ(grey.substr(9 * 17, 16), "hfffsssssssfffs#");

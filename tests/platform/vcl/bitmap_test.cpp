@@ -41,8 +41,11 @@ std::vector<BYTE> bmp(int bpp, bool top_down, bool rle = false) {
     std::vector<BYTE> line;
     if (rle) {
       // Literal run of four nibbles, then end of line (end of bitmap after the last).
-      line = {0, 4, static_cast<BYTE>(palette_index(kImage[y][0]) << 4 | palette_index(kImage[y][1])),
-              static_cast<BYTE>(palette_index(kImage[y][2]) << 4 | palette_index(kImage[y][3])), 0,
+      line = {0,
+              4,
+              static_cast<BYTE>(palette_index(kImage[y][0]) << 4 | palette_index(kImage[y][1])),
+              static_cast<BYTE>(palette_index(kImage[y][2]) << 4 | palette_index(kImage[y][3])),
+              0,
               static_cast<BYTE>(row == 1 ? 1 : 0)};
     } else if (bpp == 24) {
       for (COLORREF c : kImage[y]) line.insert(line.end(), {GetBValue(c), GetGValue(c), GetRValue(c)});
@@ -108,14 +111,15 @@ TEST_F(VclTest, BitmapLoadsEveryFormatToTheSamePixels) {
     ASSERT_EQ(b.Width(), 4) << c.name;
     ASSERT_EQ(b.Height(), 2) << c.name;
     for (int y = 0; y < 2; ++y) {
-      for (int x = 0; x < 4; ++x) EXPECT_EQ(pixel(b, x, y), kImage[y][x]) << c.name << " at " << x << "," << y;
+      for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(pixel(b, x, y), kImage[y][x]) << c.name << " at " << x << "," << y;
     }
   }
 }
 
 TEST_F(VclTest, MalformedBitmapsAreRefused) {
-  const char* const invalid[] = {"bad_magic", "huge_dimensions", "offset_past_end", "too_many_colours", "bad_depth",
-                                 "truncated_bits"};
+  const char* const invalid[] = {"bad_magic",        "huge_dimensions", "offset_past_end",
+                                 "too_many_colours", "bad_depth",       "truncated_bits"};
   for (const char* name : invalid) {
     TBitmap b;
     const std::string path = std::string(PRN_SOURCE_DIR "/tests/platform/vcl/malformed/") + name + ".bmp";

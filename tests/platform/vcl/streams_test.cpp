@@ -1,6 +1,7 @@
 // Streams and file helpers: exact reads, positions, share modes, errors.
-#include <gtest/gtest.h>
+#include "platform/vcl/streams.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <fstream>
 
 #include "platform/kernel/unicode.h"
-#include "platform/vcl/streams.h"
 
 namespace fs = std::filesystem;
 
