@@ -829,7 +829,8 @@ TEST(PrnprintForm, PlacementModesPutTheFormWhereThePlacementSays) {
   } cases[] = {
       {{}, {FitMode::Page, 100, Align::Centre, Rotate::None}},
       {{"--fit", "two-thirds"}, {FitMode::TwoThirds, 100, Align::Centre, Rotate::None}},
-      {{"--actual-size", "--align", "bottom-right"}, {FitMode::ActualSize, 100, Align::BottomRight, Rotate::None}},
+      {{"--actual-size", "--align", "bottom-right"},
+       {FitMode::ActualSize, 100, Align::BottomRight, Rotate::None}},
       {{"--scale", "250", "--align", "top-left"}, {FitMode::Scale, 250, Align::TopLeft, Rotate::None}},
       {{"--fill", "--align", "top-left"}, {FitMode::Fill, 100, Align::TopLeft, Rotate::None}},
       {{"--fit", "half", "--rotate", "90"}, {FitMode::Half, 100, Align::Centre, Rotate::Quarter}},
@@ -858,7 +859,8 @@ TEST(PrnprintForm, PlacementModesPutTheFormWhereThePlacementSays) {
     if (c.placement.mode == FitMode::ActualSize) {
       // At its own resolution the form prints pixel for pixel as it shows on screen.
       for (int py = 0; py < 40; ++py)
-        for (int px = 0; px < 60; ++px) ASSERT_EQ(page->pixel(x + px, y + py), screen.pixel(px, py)) << px << "," << py;
+        for (int px = 0; px < 60; ++px)
+          ASSERT_EQ(page->pixel(x + px, y + py), screen.pixel(px, py)) << px << "," << py;
     }
   }
 }
