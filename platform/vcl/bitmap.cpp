@@ -25,22 +25,24 @@ constexpr std::int64_t kMaxPixels = std::int64_t{1} << 26;
 // A canvas on the bitmap's own memory DC, which the bitmap creates on demand.
 class TBitmapCanvas final : public TCanvas {
  public:
-  explicit TBitmapCanvas(TBitmap* bitmap, HDC* dc, HGDIOBJ* old) : m_bitmap(bitmap), m_dc(dc), m_old(old) {}
+  TBitmapCanvas(TBitmap* bitmap, gdi::MemoryDC* memory) : m_bitmap(bitmap), m_memory(memory) {}
 
  protected:
   void CreateHandle() override {
-    if (*m_dc == nullptr) {
-      *m_dc = CreateCompatibleDC(nullptr);
-      if (*m_dc == nullptr) throw EOutOfMemory(u"Out of system resources");
-      if (m_bitmap->Handle() != nullptr) *m_old = SelectObject(*m_dc, m_bitmap->Handle());
+    if (m_memory->dc() == nullptr) {
+      HBITMAP handle = m_bitmap->Handle();
+      *m_memory = handle != nullptr ? gdi::MemoryDC(nullptr, handle) : gdi::MemoryDC(nullptr);
+      if (!m_memory->ok()) {
+        m_memory->reset();
+        throw EOutOfMemory(u"Out of system resources");
+      }
     }
-    SetHandle(*m_dc);
+    SetHandle(m_memory->dc());
   }
 
  private:
   TBitmap* m_bitmap;
-  HDC* m_dc;
-  HGDIOBJ* m_old;
+  gdi::MemoryDC* m_memory;
 };
 
 BITMAPINFOHEADER top_down_32(int width, int height) {
@@ -114,6 +116,120 @@ void decode_rle(const std::vector<BYTE>& data, bool rle4, const std::vector<RGBQ
   }
 }
 
+[[noreturn]] void throw_invalid() { throw EInvalidGraphic(u"Bitmap image is not valid"); }
+
+// A BMP image's header as a BITMAPINFOHEADER, with its masks and colour table.
+struct BmpHeader {
+  BITMAPINFOHEADER info{};
+  std::vector<RGBQUAD> colors;
+  DWORD masks[3] = {0, 0, 0};
+};
+
+BmpHeader read_core_header(TStream& s) {
+  BITMAPCOREHEADER core{};
+  core.bcSize = sizeof(BITMAPCOREHEADER);
+  s.ReadBuffer(reinterpret_cast<BYTE*>(&core) + 4, sizeof(core) - 4);
+  BmpHeader h;
+  h.info.biWidth = core.bcWidth;
+  h.info.biHeight = core.bcHeight;
+  h.info.biPlanes = core.bcPlanes;
+  h.info.biBitCount = core.bcBitCount;
+  h.info.biCompression = BI_RGB;
+  const int depth = core.bcBitCount;
+  if (depth != 1 && depth != 4 && depth != 8 && depth != 24) throw_invalid();
+  if (depth <= 8) {
+    for (int i = 0; i < (1 << depth); ++i) {
+      const auto t = read_value<RGBTRIPLE>(s);
+      h.colors.push_back(RGBQUAD{t.rgbtBlue, t.rgbtGreen, t.rgbtRed, 0});
+    }
+  }
+  return h;
+}
+
+BmpHeader read_info_header(TStream& s, DWORD header_size) {
+  BmpHeader h;
+  h.info.biSize = header_size;
+  s.ReadBuffer(reinterpret_cast<BYTE*>(&h.info) + 4, sizeof(h.info) - 4);
+  // Later header versions keep the masks in the header itself.
+  std::vector<BYTE> rest(header_size - sizeof(BITMAPINFOHEADER));
+  if (!rest.empty()) s.ReadBuffer(rest.data(), static_cast<std::int64_t>(rest.size()));
+  if (h.info.biCompression == BI_BITFIELDS) {
+    if (rest.size() >= sizeof(h.masks)) {
+      std::memcpy(h.masks, rest.data(), sizeof(h.masks));
+    } else {
+      s.ReadBuffer(h.masks, sizeof(h.masks));
+    }
+  }
+  const int depth = h.info.biBitCount;
+  if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32) throw_invalid();
+  if (depth <= 8) {
+    const DWORD count = h.info.biClrUsed == 0 ? (1u << depth) : h.info.biClrUsed;
+    if (count > (1u << depth)) throw_invalid();
+    h.colors.resize(count);
+    s.ReadBuffer(h.colors.data(), static_cast<std::int64_t>(count * sizeof(RGBQUAD)));
+  }
+  return h;
+}
+
+// The header that follows the file header: a 12-byte core header or an info header of any version.
+BmpHeader read_bmp_header(TStream& s) {
+  const auto header_size = read_value<DWORD>(s);
+  if (header_size == sizeof(BITMAPCOREHEADER)) return read_core_header(s);
+  if (header_size >= sizeof(BITMAPINFOHEADER) && header_size <= 124) return read_info_header(s, header_size);
+  throw_invalid();
+}
+
+// What the header says about the bits, checked before anything is allocated or read.
+struct BmpLayout {
+  int width = 0;
+  int height = 0;
+  bool rle = false;
+  std::int64_t bits_size = 0;
+};
+
+BmpLayout check_layout(const BITMAPINFOHEADER& h) {
+  const std::int64_t width = h.biWidth;
+  const std::int64_t height = h.biHeight < 0 ? -static_cast<std::int64_t>(h.biHeight) : h.biHeight;
+  const int bpp = h.biBitCount;
+  const bool compression_ok = h.biCompression == BI_RGB ||
+                              (h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32)) ||
+                              (h.biCompression == BI_RLE8 && bpp == 8 && h.biHeight > 0) ||
+                              (h.biCompression == BI_RLE4 && bpp == 4 && h.biHeight > 0);
+  if (width <= 0 || height <= 0 || h.biPlanes != 1 || !compression_ok || width * height > kMaxPixels) {
+    throw_invalid();
+  }
+  BmpLayout layout;
+  layout.width = static_cast<int>(width);
+  layout.height = static_cast<int>(height);
+  layout.rle = h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4;
+  const std::int64_t stride = ((width * bpp + 31) / 32) * 4;
+  layout.bits_size = layout.rle ? static_cast<std::int64_t>(h.biSizeImage) : stride * height;
+  if (layout.bits_size <= 0) throw_invalid();
+  return layout;
+}
+
+// Draws uncompressed bits 1:1 into the DC through a packed header of the platform's own layout.
+void draw_packed(HDC dc, const BmpHeader& header, const std::vector<BYTE>& bits, const BmpLayout& layout) {
+  BITMAPINFOHEADER h = header.info;
+  h.biSize = sizeof(BITMAPINFOHEADER);
+  h.biClrUsed = static_cast<DWORD>(header.colors.size());
+  std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + sizeof(header.masks) +
+                         header.colors.size() * sizeof(RGBQUAD));
+  std::memcpy(info.data(), &h, sizeof(h));
+  std::size_t at = sizeof(h);
+  if (h.biCompression == BI_BITFIELDS) {
+    std::memcpy(info.data() + at, header.masks, sizeof(header.masks));
+    at += sizeof(header.masks);
+  }
+  if (!header.colors.empty()) {
+    std::memcpy(info.data() + at, header.colors.data(), header.colors.size() * sizeof(RGBQUAD));
+  }
+  const int lines =
+      StretchDIBits(dc, 0, 0, layout.width, layout.height, 0, 0, layout.width, layout.height, bits.data(),
+                    reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
+  if (lines == 0) throw_invalid();
+}
+
 }  // namespace
 
 TBitmap::TBitmap() = default;
@@ -122,20 +238,14 @@ TBitmap::~TBitmap() { release(); }
 
 void TBitmap::release() {
   if (m_canvas) m_canvas->SetHandle(nullptr);
-  if (m_dc != nullptr) {
-    if (m_old_bitmap != nullptr) SelectObject(m_dc, m_old_bitmap);
-    DeleteDC(m_dc);
-  }
-  m_dc = nullptr;
-  m_old_bitmap = nullptr;
-  if (m_handle != nullptr) DeleteObject(m_handle);
-  m_handle = nullptr;
+  m_memory.reset();  // gives the bitmap back before it is deleted
+  m_handle.reset();
   m_bits = nullptr;
   m_width = m_height = 0;
 }
 
 TCanvas* TBitmap::Canvas() {
-  if (!m_canvas) m_canvas = std::make_unique<TBitmapCanvas>(this, &m_dc, &m_old_bitmap);
+  if (!m_canvas) m_canvas = std::make_unique<TBitmapCanvas>(this, &m_memory);
   return m_canvas.get();
 }
 
@@ -147,10 +257,9 @@ void TBitmap::SetSize(int Width, int Height) {
   BITMAPINFO bmi{};
   bmi.bmiHeader = top_down_32(Width, Height);
   void* bits = nullptr;
-  m_handle = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (m_handle == nullptr || bits == nullptr) {
-    if (m_handle != nullptr) DeleteObject(m_handle);
-    m_handle = nullptr;
+  m_handle.reset(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!m_handle || bits == nullptr) {
+    m_handle.reset();
     throw EOutOfMemory(u"Out of system resources");
   }
   m_bits = static_cast<std::uint32_t*>(bits);
@@ -186,103 +295,24 @@ void TBitmap::LoadFromStream(TStream& Stream) {
   const std::int64_t start = Stream.Position();
   const std::int64_t available = Stream.Size() - start;
   const auto file = read_value<BITMAPFILEHEADER>(Stream);
-  if (file.bfType != 0x4D42) throw EInvalidGraphic(u"Bitmap image is not valid");
-  const auto header_size = read_value<DWORD>(Stream);
-
-  BITMAPINFOHEADER h{};
-  std::vector<RGBQUAD> colors;
-  DWORD masks[3] = {0, 0, 0};
-  if (header_size == sizeof(BITMAPCOREHEADER)) {
-    BITMAPCOREHEADER core{};
-    core.bcSize = header_size;
-    Stream.ReadBuffer(reinterpret_cast<BYTE*>(&core) + 4, sizeof(core) - 4);
-    h.biWidth = core.bcWidth;
-    h.biHeight = core.bcHeight;
-    h.biPlanes = core.bcPlanes;
-    h.biBitCount = core.bcBitCount;
-    h.biCompression = BI_RGB;
-    if (h.biBitCount != 1 && h.biBitCount != 4 && h.biBitCount != 8 && h.biBitCount != 24) {
-      throw EInvalidGraphic(u"Bitmap image is not valid");
-    }
-    if (h.biBitCount <= 8) {
-      for (int i = 0; i < (1 << h.biBitCount); ++i) {
-        const auto t = read_value<RGBTRIPLE>(Stream);
-        colors.push_back(RGBQUAD{t.rgbtBlue, t.rgbtGreen, t.rgbtRed, 0});
-      }
-    }
-  } else if (header_size >= sizeof(BITMAPINFOHEADER) && header_size <= 124) {
-    h.biSize = header_size;
-    Stream.ReadBuffer(reinterpret_cast<BYTE*>(&h) + 4, sizeof(h) - 4);
-    // Later header versions keep the masks in the header itself.
-    std::vector<BYTE> rest(header_size - sizeof(BITMAPINFOHEADER));
-    if (!rest.empty()) Stream.ReadBuffer(rest.data(), static_cast<std::int64_t>(rest.size()));
-    if (h.biCompression == BI_BITFIELDS) {
-      if (rest.size() >= sizeof(masks)) {
-        std::memcpy(masks, rest.data(), sizeof(masks));
-      } else {
-        Stream.ReadBuffer(masks, sizeof(masks));
-      }
-    }
-    const int depth = h.biBitCount;
-    if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32) {
-      throw EInvalidGraphic(u"Bitmap image is not valid");
-    }
-    if (h.biBitCount <= 8) {
-      const DWORD count = h.biClrUsed == 0 ? (1u << h.biBitCount) : h.biClrUsed;
-      if (count > (1u << h.biBitCount)) throw EInvalidGraphic(u"Bitmap image is not valid");
-      colors.resize(count);
-      Stream.ReadBuffer(colors.data(), static_cast<std::int64_t>(count * sizeof(RGBQUAD)));
-    }
-  } else {
-    throw EInvalidGraphic(u"Bitmap image is not valid");
-  }
-
-  const std::int64_t width = h.biWidth;
-  const std::int64_t height = h.biHeight < 0 ? -static_cast<std::int64_t>(h.biHeight) : h.biHeight;
-  const int bpp = h.biBitCount;
-  const bool bpp_ok = bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
-  const bool rle = h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4;
-  const bool compression_ok = h.biCompression == BI_RGB ||
-                              (h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32)) ||
-                              (h.biCompression == BI_RLE8 && bpp == 8 && h.biHeight > 0) ||
-                              (h.biCompression == BI_RLE4 && bpp == 4 && h.biHeight > 0);
-  if (width <= 0 || height <= 0 || h.biPlanes != 1 || !bpp_ok || !compression_ok ||
-      width * height > kMaxPixels) {
-    throw EInvalidGraphic(u"Bitmap image is not valid");
-  }
-  const std::int64_t stride = ((width * bpp + 31) / 32) * 4;
-  const std::int64_t bits_size = rle ? static_cast<std::int64_t>(h.biSizeImage) : stride * height;
+  if (file.bfType != 0x4D42) throw_invalid();
+  const BmpHeader header = read_bmp_header(Stream);
+  const BmpLayout layout = check_layout(header.info);
   const std::int64_t header_end = Stream.Position() - start;
   const std::int64_t bits_at = file.bfOffBits >= header_end ? file.bfOffBits : header_end;
-  if (bits_size <= 0 || bits_at + bits_size > available) throw EInvalidGraphic(u"Bitmap image is not valid");
+  if (bits_at + layout.bits_size > available) throw_invalid();
   Stream.SetPosition(start + bits_at);
-  std::vector<BYTE> bits(static_cast<std::size_t>(bits_size));
-  Stream.ReadBuffer(bits.data(), bits_size);
-
-  std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + sizeof(masks) + colors.size() * sizeof(RGBQUAD));
-  h.biSize = sizeof(BITMAPINFOHEADER);
-  h.biClrUsed = static_cast<DWORD>(colors.size());
-  std::memcpy(info.data(), &h, sizeof(h));
-  std::size_t at = sizeof(h);
-  if (h.biCompression == BI_BITFIELDS) {
-    std::memcpy(info.data() + at, masks, sizeof(masks));
-    at += sizeof(masks);
-  }
-  if (!colors.empty()) std::memcpy(info.data() + at, colors.data(), colors.size() * sizeof(RGBQUAD));
+  std::vector<BYTE> bits(static_cast<std::size_t>(layout.bits_size));
+  Stream.ReadBuffer(bits.data(), layout.bits_size);
 
   TBitmap loaded;
-  loaded.SetSize(static_cast<int>(width), static_cast<int>(height));
-  if (rle) {
-    decode_rle(bits, h.biCompression == BI_RLE4, colors, loaded.m_bits, static_cast<int>(width),
-               static_cast<int>(height));
-    Assign(&loaded);
-    return;
+  loaded.SetSize(layout.width, layout.height);
+  if (layout.rle) {
+    decode_rle(bits, header.info.biCompression == BI_RLE4, header.colors, loaded.m_bits, layout.width,
+               layout.height);
+  } else {
+    draw_packed(loaded.Canvas()->Handle(), header, bits, layout);
   }
-  HDC dc = loaded.Canvas()->Handle();
-  const int lines = StretchDIBits(dc, 0, 0, static_cast<int>(width), static_cast<int>(height), 0, 0,
-                                  static_cast<int>(width), static_cast<int>(height), bits.data(),
-                                  reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
-  if (lines == 0) throw EInvalidGraphic(u"Bitmap image is not valid");
   Assign(&loaded);
 }
 

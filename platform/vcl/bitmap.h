@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/gdi/gdi_guards.h"
 #include "platform/vcl/graphics.h"
 #include "platform/vcl/streams.h"
 
@@ -30,7 +31,7 @@ class TBitmap : public TGraphic {
 
   int Width() const override { return m_width; }
   int Height() const override { return m_height; }
-  bool Empty() const override { return m_handle == nullptr; }
+  bool Empty() const override { return !m_handle; }
   /// Resizes to a white bitmap of that size (an empty one for 0 or less).
   void SetSize(int Width, int Height);
   void Draw(TCanvas* ACanvas, const TRect& Rect) override;
@@ -40,7 +41,7 @@ class TBitmap : public TGraphic {
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) const;
 
-  HBITMAP Handle() const { return m_handle; }
+  HBITMAP Handle() const { return m_handle.get(); }
   /// Top-down 32-bit pixels (blue, green, red, 0), Width * 4 bytes a row; nil when empty.
   const std::uint32_t* Pixels() const { return m_bits; }
   TCanvas* Canvas();
@@ -49,11 +50,10 @@ class TBitmap : public TGraphic {
   void release();
   int m_width = 0;
   int m_height = 0;
-  HBITMAP m_handle = nullptr;
+  gdi::OwnedObject<HBITMAP> m_handle;
   std::uint32_t* m_bits = nullptr;
   std::unique_ptr<TCanvas> m_canvas;
-  HDC m_dc = nullptr;
-  HGDIOBJ m_old_bitmap = nullptr;
+  gdi::MemoryDC m_memory;  // the canvas's DC, made on demand; holds m_handle borrowed
 };
 
 /// Holds one graphic; Bitmap creates an empty bitmap when there is none.

@@ -1,14 +1,14 @@
 // The classic 3-D drawing helpers of the standard controls.
 #include "platform/vcl/control_paint.h"
 
+#include "platform/gdi/gdi_guards.h"
 #include "platform/user/winuser.h"
 
 namespace vcl {
 
 void fill(HDC dc, const RECT& r, TColor color) {
-  HBRUSH b = CreateSolidBrush(ColorToRGB(color));
-  ::FillRect(dc, &r, b);
-  DeleteObject(b);
+  gdi::OwnedObject<HBRUSH> brush(CreateSolidBrush(ColorToRGB(color)));
+  ::FillRect(dc, &r, brush.get());
 }
 
 void frame_3d(HDC dc, RECT& r, TColor top_color, TColor bottom_color, int width) {
@@ -22,7 +22,7 @@ void frame_3d(HDC dc, RECT& r, TColor top_color, TColor bottom_color, int width)
 }
 
 int draw_text(HDC dc, const TFont& font, const String& text, RECT r, UINT format, bool enabled) {
-  HGDIOBJ old_font = SelectObject(dc, font.Handle());
+  gdi::SelectedObject selected_font(dc, font.Handle());
   const int old_mode = SetBkMode(dc, TRANSPARENT);
   const COLORREF old_color = GetTextColor(dc);
   int height = 0;
@@ -39,20 +39,17 @@ int draw_text(HDC dc, const TFont& font, const String& text, RECT r, UINT format
   }
   SetTextColor(dc, old_color);
   SetBkMode(dc, old_mode);
-  SelectObject(dc, old_font);
   return height;
 }
 
 SIZE measure_text(const TFont& font, const String& text, UINT format, int max_width) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  if (dc == nullptr) return SIZE{0, 0};
-  HGDIOBJ old_font = SelectObject(dc, font.Handle());
+  gdi::MemoryDC memory(nullptr);
+  if (!memory.ok()) return SIZE{0, 0};
+  gdi::SelectedObject selected_font(memory.dc(), font.Handle());
   RECT r{0, 0, max_width, 0};
   // An empty caption still takes one line's height, as a label shows it.
   const String measured = text.empty() ? String(u"0") : text;
-  DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &r, format | DT_CALCRECT);
-  SelectObject(dc, old_font);
-  DeleteDC(dc);
+  DrawTextW(memory.dc(), measured.c_str(), static_cast<int>(measured.size()), &r, format | DT_CALCRECT);
   return SIZE{text.empty() ? 0 : r.right - r.left, r.bottom - r.top};
 }
 

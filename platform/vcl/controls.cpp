@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/gdi/gdi_guards.h"
 #include "platform/kernel/winbase.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/sysutils.h"
@@ -518,9 +519,10 @@ void TWinControl::PaintWindow(HDC DC) {
 }
 
 void TWinControl::PaintHandler(HDC DC) {
-  const int saved = SaveDC(DC);
-  PaintWindow(DC);
-  RestoreDC(DC, saved);
+  {
+    gdi::SavedDC saved(DC);
+    PaintWindow(DC);
+  }
   PaintControls(DC, nullptr);
 }
 
@@ -530,11 +532,10 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
   for (; it != m_controls.end(); ++it) {
     TControl* c = *it;
     if (!c->Visible()) continue;
-    const int saved = SaveDC(DC);
+    gdi::SavedDC saved(DC);
     MoveWindowOrg(DC, c->Left(), c->Top());
     IntersectClipRect(DC, 0, 0, c->Width(), c->Height());
     c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-    RestoreDC(DC, saved);
   }
 }
 
@@ -581,39 +582,34 @@ void TWinControl::WMPrint(TMessage& Message) {
   if (dc == nullptr) return;
   if ((flags & PRF_CHECKVISIBLE) != 0 && !Visible()) return;
   if ((flags & PRF_NONCLIENT) != 0) {
-    const int saved = SaveDC(dc);
+    gdi::SavedDC saved(dc);
     PaintNonClient(dc);
-    RestoreDC(dc, saved);
   }
   if ((flags & (PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN)) == 0) return;
   const RECT in = NonClientInsets();
   const TRect client = ClientRect();
-  const int saved = SaveDC(dc);
+  gdi::SavedDC saved(dc);
   MoveWindowOrg(dc, in.left, in.top);
   IntersectClipRect(dc, 0, 0, client.Width(), client.Height());
   if ((flags & PRF_ERASEBKGND) != 0) {
-    const int s = SaveDC(dc);
+    gdi::SavedDC erase(dc);
     Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    RestoreDC(dc, s);
   }
   if ((flags & PRF_CLIENT) != 0) {
-    const int s = SaveDC(dc);
+    gdi::SavedDC client_level(dc);
     Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), flags);
-    RestoreDC(dc, s);
   }
   if ((flags & PRF_CHILDREN) != 0) {
     for (TControl* c : m_win_controls) {
       if (!c->Visible()) continue;
-      const int s = SaveDC(dc);
+      gdi::SavedDC child(dc);
       MoveWindowOrg(dc, c->Left(), c->Top());
       IntersectClipRect(dc, 0, 0, c->Width(), c->Height());
       // A child window is printed whole, whichever of our own parts were asked for.
       c->Perform(WM_PRINT, reinterpret_cast<WPARAM>(dc),
                  PRF_NONCLIENT | PRF_ERASEBKGND | PRF_CLIENT | PRF_CHILDREN | (flags & PRF_OWNED));
-      RestoreDC(dc, s);
     }
   }
-  RestoreDC(dc, saved);
 }
 
 void TWinControl::WMMouse(TMessage& Message) {

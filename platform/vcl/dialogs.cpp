@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/gdi/gdi_guards.h"
 #include "platform/host/display.h"
 #include "platform/kernel/unicode.h"
 #include "platform/print/printers.h"
@@ -53,14 +54,13 @@ void draw_icon(TBitmap* bitmap, UINT type) {
   if (icon == MB_ICONERROR) disc = clRed, mark = u"X";
   if (icon == MB_ICONWARNING) disc = clYellow, mark = u"!";
   if (icon == MB_ICONQUESTION) mark = u"?";
-  HDC dc = c->Handle();
-  HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(disc));
-  HGDIOBJ old_brush = SelectObject(dc, brush);
-  HGDIOBJ old_pen = SelectObject(dc, GetStockObject(BLACK_PEN));
-  Ellipse(dc, 1, 1, 31, 31);
-  SelectObject(dc, old_pen);
-  SelectObject(dc, old_brush);
-  DeleteObject(brush);
+  {
+    HDC dc = c->Handle();
+    gdi::OwnedObject<HBRUSH> brush(CreateSolidBrush(static_cast<COLORREF>(disc)));
+    gdi::SelectedObject disc_brush(dc, brush.get());
+    gdi::SelectedObject outline(dc, GetStockObject(BLACK_PEN));
+    Ellipse(dc, 1, 1, 31, 31);
+  }
   c->Font()->SetName(u"Arial");
   c->Font()->SetHeight(-20);
   c->Font()->SetStyle(TFontStyles{fsBold});

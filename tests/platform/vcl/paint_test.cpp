@@ -1,5 +1,6 @@
 // Painting through a DC handed in: the same pixels at any origin, clip and bitmap format; WM_PRINT parts;
 // scrolling.
+#include <array>
 #include <memory>
 #include <set>
 
@@ -130,6 +131,43 @@ TEST_F(VclTest, PrintDrawsThePartsItsFlagsName) {
     EXPECT_EQ(s.at(2 + 10, 2 + 8) == RGB(255, 255, 0), c.label) << c.flags;
     EXPECT_EQ(s.at(2 + 60, 2 + 32) == GetSysColor(COLOR_BTNFACE), c.child) << c.flags;
   }
+}
+
+// A form whose OnPaint raises, as a handler of the application's may.
+struct RaisingPainter {
+  void paint(TObject*) { throw EInvalidOperation(u"paint failed"); }
+};
+
+// The DC's saved levels, window origin and clip box: what painting must hand back unchanged.
+std::array<LONG, 7> dc_state(HDC dc) {
+  const int depth = SaveDC(dc) - 1;
+  RestoreDC(dc, -1);
+  POINT org{};
+  GetWindowOrgEx(dc, &org);
+  RECT clip{};
+  GetClipBox(dc, &clip);
+  return {depth, org.x, org.y, clip.left, clip.top, clip.right, clip.bottom};
+}
+
+TEST_F(VclTest, AHandlerThatRaisesWhilePaintingLeavesTheDCAsItWas) {
+  auto form = std::unique_ptr<TForm>(New<TForm>(nullptr));
+  form->SetBounds(0, 0, 120, 90);
+  auto* box = New<TScrollBox>(form.get());
+  box->SetParent(form.get());
+  box->SetBounds(10, 10, 60, 40);
+  RaisingPainter painter;
+  form->SetOnPaint(MakeEvent<&RaisingPainter::paint>(&painter));
+
+  Surface s(160, 120, 32, kSentinel);
+  MoveWindowOrg(s.dc(), 7, 5);
+  IntersectClipRect(s.dc(), 3, 2, 100, 80);
+  const auto before = dc_state(s.dc());
+  for (LPARAM flags : {PRF_CLIENT, kEverything}) {
+    EXPECT_THROW(form->Perform(WM_PRINT, reinterpret_cast<WPARAM>(s.dc()), flags), EInvalidOperation);
+    EXPECT_EQ(dc_state(s.dc()), before) << flags;
+  }
+  EXPECT_THROW(form->Perform(WM_PAINT, reinterpret_cast<WPARAM>(s.dc()), 0), EInvalidOperation);
+  EXPECT_EQ(dc_state(s.dc()), before);
 }
 
 TEST_F(VclTest, ScrollingMovesTheChildrenWithinTheRange) {
