@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/gdi_guards.h"
 #include "platform/kernel/unicode.h"
 #include "platform/print/printers.h"
 #include "platform/user/winuser.h"
@@ -212,7 +213,7 @@ int run_form(const Options& options) {
           0, std::min<std::int64_t>(y + at->h, page.UsableHeight) - std::max<std::int64_t>(y, 0));
       job.set_page_area(visible_w * visible_h);
       if (visible_w * visible_h > 0) ++printed_pages;
-      const int saved = SaveDC(job.dc());
+      gdi::SavedDC saved(job.dc());
       MoveWindowOrg(job.dc(), page.UsableOffsetX, page.UsableOffsetY);
       IntersectClipRect(job.dc(), 0, 0, page.UsableWidth, page.UsableHeight);
       const TRect clip(0, 0, page.UsableWidth, page.UsableHeight);
@@ -224,7 +225,7 @@ int run_form(const Options& options) {
                                              clip, Job::engine_progress, &job) >= 0
                                : PrnFormPrint(form.get(), job.dc(), px, py, pw, ph, clip,
                                               Job::engine_progress, &job, {}, {}, &form_options) != FALSE;
-      RestoreDC(job.dc(), saved);
+      saved.restore();
       if (!printed) {
         const std::string said = job.last_engine_message();
         return job.failed(kExitPrint,

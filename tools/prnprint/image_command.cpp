@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/gdi_guards.h"
 #include "platform/kernel/unicode.h"
 #include "platform/print/atomic_file.h"
 #include "platform/print/contact_sheet.h"
@@ -167,6 +168,170 @@ int engine_failure(Job& job, std::int32_t result, const std::string& input) {
   }
 }
 
+/// Reads the image and checks what the engine would refuse, with the reason of a refusal in words.
+int read_image(const ImageOptions& o, bool quiet, const InputFile& in, Job& job, ImageSource& image) {
+  // A BMP the engines' reader takes as stored, any other through the decoders.
+  Progress::phase("reading " + shown(o.input) + " (" + megabytes(in.st.st_size) + ")");
+  pause_for_test("reading");
+  std::string unreadable;
+  const bool read = image.load(in.reader_path(o.input), unreadable);
+  Progress::update(in.st.st_size, in.st.st_size);
+  if (stop_signal() != 0) return job.failed(kExitInput, "");
+  if (!read) {
+    // A file of a format the decoders know gets their reason; a BMP or an unknown file the reasoned
+    // diagnosis from its bytes, which names the field at fault or what the file looks like.
+    const imageio::Format format = imageio::sniff_format(in.head);
+    const bool known = format != imageio::Format::Unknown && format != imageio::Format::Bmp;
+    const std::string why = known ? std::string() : refusal_reason(in.head, in.st.st_size);
+    return fail(kExitInput, why.empty() ? "cannot read " + shown(o.input) + ": " + unreadable
+                                        : shown(o.input) + " " + why);
+  }
+  if (!quiet) {
+    for (const std::string& note : image.notes()) warn(shown(o.input) + ": " + note);
+  }
+  std::string what;
+  if (const std::int64_t at =
+          image.stored() ? rle_fault(image.header(), static_cast<const std::uint8_t*>(image.bits()), what)
+                         : -1;
+      at >= 0) {
+    std::uint32_t offset = 0;  // the file header's bfOffBits: the reader accepted the file, so it is there
+    std::memcpy(&offset, in.head.data() + 10, sizeof offset);
+    return fail(kExitInput, shown(o.input) + " has a corrupt RLE stream at byte " + std::to_string(at) +
+                                " of its image data (byte " + std::to_string(offset + at) +
+                                " of the file): " + what);
+  }
+  return kExitPrinted;
+}
+
+/// The part of the image to print: --src, or the whole image.
+int source_box(const ImageOptions& o, const ImageSource& image, Box& src) {
+  const std::int64_t width = image.width(), height = image.height();
+  src = Box{0, 0, width, height};
+  if (!o.src) return kExitPrinted;
+  src = *o.src;
+  if (src.x + src.w > width || src.y + src.h > height) {
+    return fail(kExitUsage,
+                "option --src expects a rectangle inside the image (" + std::to_string(width) + "x" +
+                    std::to_string(height) + ")",
+                "image");
+  }
+  return kExitPrinted;
+}
+
+/// Where the image goes: the page metrics, the poster grid and the placement in it.
+struct ImageLayout {
+  TPrnPageInfo page{};
+  int dpi_x = 0;
+  int dpi_y = 0;
+  PosterGrid grid;
+  Placed at;
+};
+
+/// Plans the grid and the placement; a turned image is turned here, before the job starts.
+int plan_layout(const ImageOptions& o, Job& job, ImageSource& image, Box& src, ImageLayout& layout) {
+  if (!page_metrics(job.printer(), layout.page, layout.dpi_x, layout.dpi_y))
+    return fail(kExitPrint, "the page metrics could not be read");
+  AreaShape area;
+  if (const std::string error = plan_grid(o, layout.page, layout.dpi_x, layout.dpi_y, layout.grid, area);
+      !error.empty()) {
+    return fail(kExitUsage, error, "image");
+  }
+  job.set_pages(layout.grid.across * layout.grid.down);
+  if (o.dest) {
+    layout.at = Placed{o.dest->x, o.dest->y, o.dest->w, o.dest->h, false};
+  } else {
+    ImageShape shape = image.shape();
+    shape.width = src.w;
+    shape.height = src.h;
+    layout.at = place_image(shape, area, o.placement);
+  }
+  if (layout.at.turned) {
+    const std::int64_t width = image.width();
+    std::string error;
+    if (!image.turn(error)) return fail(kExitInput, "cannot read " + shown(o.input) + ": " + error);
+    src = turned_box(src, width);
+  }
+  return kExitPrinted;
+}
+
+/// Engine settings, as the demo program sets them from its check boxes. Its messages are always asked
+/// for: they explain a failure even when --no-errors keeps them off the screen.
+void set_engine(const ImageOptions& o) {
+  const auto [rx, ry] = effective_reduction(o);
+  PrnDibSetReduction(rx, ry);
+  PrnDibSetWinStretch(o.winstretch ? TRUE : FALSE);
+  PrnDibSetShowErrors(TRUE);
+  PrnDibSetUseDdb(o.ddb ? TRUE : FALSE);
+  PrnDibSetSleepAfterBlt(o.sleep_blt);
+}
+
+/// One page of the grid; `printed` tells whether the image reached it.
+int print_page(Job& job, const ImageOptions& o, const ImageSource& image, const Box& src,
+               const ImageLayout& layout, int col, int row, bool& printed) {
+  const TPrnPageInfo& page = layout.page;
+  const Placed& at = layout.at;
+  const std::int64_t x = at.x - layout.grid.page_x(col);
+  const std::int64_t y = at.y - layout.grid.page_y(row);
+  if (!fits32(x) || !fits32(y) || !fits32(x + at.w) || !fits32(y + at.h)) {
+    return fail(kExitUsage,
+                std::string(o.dest ? "option --dest expects" : "the placement needs") +
+                    " a rectangle within the 32-bit range of device pixels",
+                "image");
+  }
+  // The part of the image on this page, for the rate shown.
+  const std::int64_t visible_w = std::max<std::int64_t>(
+      0, std::min<std::int64_t>(x + at.w, page.UsableWidth) - std::max<std::int64_t>(x, 0));
+  const std::int64_t visible_h = std::max<std::int64_t>(
+      0, std::min<std::int64_t>(y + at.h, page.UsableHeight) - std::max<std::int64_t>(y, 0));
+  job.set_page_area(visible_w * visible_h);
+  gdi::SavedDC saved(job.dc());
+  MoveWindowOrg(job.dc(), page.UsableOffsetX, page.UsableOffsetY);
+  IntersectClipRect(job.dc(), 0, 0, page.UsableWidth, page.UsableHeight);
+  const std::int32_t r = PrnDibPrint(
+      job.dc(), static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::int32_t>(at.w),
+      static_cast<std::int32_t>(at.h), static_cast<std::int32_t>(src.x), static_cast<std::int32_t>(src.y),
+      static_cast<std::int32_t>(src.w), static_cast<std::int32_t>(src.h), image.header(), image.bits(),
+      nullptr, TRUE, FALSE, TRect(0, 0, page.UsableWidth, page.UsableHeight), Job::engine_progress, &job);
+  if (r >= 0 && o.marks) draw_cut_marks(job.dc(), layout.grid, col, row, layout.dpi_x);
+  saved.restore();
+  if (r < 0) return engine_failure(job, r, o.input);
+  printed = r == 1;
+  return kExitPrinted;
+}
+
+/// Every page of the grid, row by row.
+int print_pages(Job& job, const ImageOptions& o, const ImageSource& image, const Box& src,
+                const ImageLayout& layout) {
+  int printed_pages = 0;
+  for (int row = 0; row < layout.grid.down; ++row) {
+    for (int col = 0; col < layout.grid.across; ++col) {
+      const int number = row * layout.grid.across + col + 1;
+      if (const int status = job.start_page(number); status != kExitPrinted) return status;
+      bool printed = false;
+      if (const int status = print_page(job, o, image, src, layout, col, row, printed);
+          status != kExitPrinted)
+        return status;
+      if (printed) ++printed_pages;
+      if (const int status = job.end_page(); status != kExitPrinted) return status;
+    }
+  }
+  if (printed_pages == 0)
+    return job.failed(kExitPrint, "nothing was printed: the destination misses every page");
+  return kExitPrinted;
+}
+
+/// The preview printer's pages as a contact sheet, and the line that says where it went.
+int write_preview(const Job& job, const ImageOptions& o, bool quiet, int across, int count) {
+  if (const std::string error = write_contact_sheet(job, across, o.preview); !error.empty()) {
+    return fail(kExitPrint, "the preview could not be written: " + error);
+  }
+  if (!quiet) {
+    std::printf("prnprint: wrote a preview of %d %s to %s (nothing printed)\n", count,
+                count == 1 ? "page" : "pages", shown(o.preview).c_str());
+  }
+  return kExitPrinted;
+}
+
 }  // namespace
 
 int run_image(const Options& options) {
@@ -181,138 +346,23 @@ int run_image(const Options& options) {
   Job job(jo, "image");
   if (const int status = job.prepare(o.input, in.st, pages); status != kExitPrinted) return status;
 
-  // The image: a BMP the engines' reader takes as stored, any other through the decoders.
-  Progress::phase("reading " + shown(o.input) + " (" + megabytes(in.st.st_size) + ")");
-  pause_for_test("reading");
   ImageSource image;
-  std::string unreadable;
-  const bool read = image.load(in.reader_path(o.input), unreadable);
-  Progress::update(in.st.st_size, in.st.st_size);
-  if (stop_signal() != 0) return job.failed(kExitInput, "");
-  if (!read) {
-    // A file of a format the decoders know gets their reason; a BMP or an unknown file the reasoned
-    // diagnosis from its bytes, which names the field at fault or what the file looks like.
-    const imageio::Format format = imageio::sniff_format(in.head);
-    const bool known = format != imageio::Format::Unknown && format != imageio::Format::Bmp;
-    const std::string why = known ? std::string() : refusal_reason(in.head, in.st.st_size);
-    return fail(kExitInput, why.empty() ? "cannot read " + shown(o.input) + ": " + unreadable
-                                        : shown(o.input) + " " + why);
-  }
-  if (!jo.quiet) {
-    for (const std::string& note : image.notes()) warn(shown(o.input) + ": " + note);
-  }
-  std::string what;
-  if (const std::int64_t at =
-          image.stored() ? rle_fault(image.header(), static_cast<const std::uint8_t*>(image.bits()), what)
-                         : -1;
-      at >= 0) {
-    std::uint32_t offset = 0;  // the file header's bfOffBits: the reader accepted the file, so it is there
-    std::memcpy(&offset, in.head.data() + 10, sizeof offset);
-    return fail(kExitInput, shown(o.input) + " has a corrupt RLE stream at byte " + std::to_string(at) +
-                                " of its image data (byte " + std::to_string(offset + at) +
-                                " of the file): " + what);
-  }
-  const std::int64_t width = image.width(), height = image.height();
-  Box src{0, 0, width, height};
-  if (o.src) {
-    src = *o.src;
-    if (src.x + src.w > width || src.y + src.h > height) {
-      return fail(kExitUsage,
-                  "option --src expects a rectangle inside the image (" + std::to_string(width) + "x" +
-                      std::to_string(height) + ")",
-                  "image");
-    }
-  }
-
-  // The grid and where the image goes in it; a turned image is turned before the job starts.
-  TPrnPageInfo page{};
-  int dpi_x = 0, dpi_y = 0;
-  if (!page_metrics(job.printer(), page, dpi_x, dpi_y))
-    return fail(kExitPrint, "the page metrics could not be read");
-  PosterGrid grid;
-  AreaShape area;
-  if (const std::string error = plan_grid(o, page, dpi_x, dpi_y, grid, area); !error.empty()) {
-    return fail(kExitUsage, error, "image");
-  }
-  job.set_pages(grid.across * grid.down);
-  Placed at;
-  if (o.dest) {
-    at = Placed{o.dest->x, o.dest->y, o.dest->w, o.dest->h, false};
-  } else {
-    ImageShape shape = image.shape();
-    shape.width = src.w;
-    shape.height = src.h;
-    at = place_image(shape, area, o.placement);
-  }
-  if (at.turned) {
-    std::string error;
-    if (!image.turn(error)) return fail(kExitInput, "cannot read " + shown(o.input) + ": " + error);
-    src = turned_box(src, width);
-  }
+  if (const int status = read_image(o, jo.quiet, in, job, image); status != kExitPrinted) return status;
+  Box src;
+  if (const int status = source_box(o, image, src); status != kExitPrinted) return status;
+  ImageLayout layout;
+  if (const int status = plan_layout(o, job, image, src, layout); status != kExitPrinted) return status;
   const bool preview = !o.preview.empty();
   if (preview) job.preview_at(o.preview_dpi);
 
-  // The job.
   if (const int status = job.start(std::filesystem::path(o.input).filename().string());
       status != kExitPrinted) {
     return status;
   }
-  // Engine settings, as the demo program sets them from its check boxes. Its messages are always
-  // asked for: they explain a failure even when --no-errors keeps them off the screen.
-  const auto [rx, ry] = effective_reduction(o);
-  PrnDibSetReduction(rx, ry);
-  PrnDibSetWinStretch(o.winstretch ? TRUE : FALSE);
-  PrnDibSetShowErrors(TRUE);
-  PrnDibSetUseDdb(o.ddb ? TRUE : FALSE);
-  PrnDibSetSleepAfterBlt(o.sleep_blt);
-
-  int printed_pages = 0;
-  for (int row = 0; row < grid.down; ++row) {
-    for (int col = 0; col < grid.across; ++col) {
-      const int number = row * grid.across + col + 1;
-      if (const int status = job.start_page(number); status != kExitPrinted) return status;
-      const std::int64_t x = at.x - grid.page_x(col);
-      const std::int64_t y = at.y - grid.page_y(row);
-      if (!fits32(x) || !fits32(y) || !fits32(x + at.w) || !fits32(y + at.h)) {
-        return fail(kExitUsage,
-                    std::string(o.dest ? "option --dest expects" : "the placement needs") +
-                        " a rectangle within the 32-bit range of device pixels",
-                    "image");
-      }
-      // The part of the image on this page, for the rate shown.
-      const std::int64_t visible_w = std::max<std::int64_t>(
-          0, std::min<std::int64_t>(x + at.w, page.UsableWidth) - std::max<std::int64_t>(x, 0));
-      const std::int64_t visible_h = std::max<std::int64_t>(
-          0, std::min<std::int64_t>(y + at.h, page.UsableHeight) - std::max<std::int64_t>(y, 0));
-      job.set_page_area(visible_w * visible_h);
-      const int saved = SaveDC(job.dc());
-      MoveWindowOrg(job.dc(), page.UsableOffsetX, page.UsableOffsetY);
-      IntersectClipRect(job.dc(), 0, 0, page.UsableWidth, page.UsableHeight);
-      const std::int32_t r = PrnDibPrint(
-          job.dc(), static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
-          static_cast<std::int32_t>(at.w), static_cast<std::int32_t>(at.h), static_cast<std::int32_t>(src.x),
-          static_cast<std::int32_t>(src.y), static_cast<std::int32_t>(src.w),
-          static_cast<std::int32_t>(src.h), image.header(), image.bits(), nullptr, TRUE, FALSE,
-          TRect(0, 0, page.UsableWidth, page.UsableHeight), Job::engine_progress, &job);
-      if (r >= 0 && o.marks) draw_cut_marks(job.dc(), grid, col, row, dpi_x);
-      RestoreDC(job.dc(), saved);
-      if (r < 0) return engine_failure(job, r, o.input);
-      if (r == 1) ++printed_pages;
-      if (const int status = job.end_page(); status != kExitPrinted) return status;
-    }
-  }
-  if (printed_pages == 0)
-    return job.failed(kExitPrint, "nothing was printed: the destination misses every page");
+  set_engine(o);
+  if (const int status = print_pages(job, o, image, src, layout); status != kExitPrinted) return status;
   if (const int status = job.finish(o.input); status != kExitPrinted || !preview) return status;
-  if (const std::string error = write_contact_sheet(job, grid.across, o.preview); !error.empty()) {
-    return fail(kExitPrint, "the preview could not be written: " + error);
-  }
-  if (!jo.quiet) {
-    const int count = grid.across * grid.down;
-    std::printf("prnprint: wrote a preview of %d %s to %s (nothing printed)\n", count,
-                count == 1 ? "page" : "pages", shown(o.preview).c_str());
-  }
-  return kExitPrinted;
+  return write_preview(job, o, jo.quiet, layout.grid.across, layout.grid.across * layout.grid.down);
 }
 
 }  // namespace prnprint

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/gdi/gdi_guards.h"
+
 namespace prnprint {
 
 RECT PosterGrid::kept(int column, int row) const {
@@ -52,19 +54,17 @@ void label(HDC dc, const RECT& strip, int column, int row, int dpi) {
   lf.lfWeight = FW_NORMAL;
   const char16_t face[] = u"Arial";
   std::copy(std::begin(face), std::end(face), lf.lfFaceName);
-  HFONT font = CreateFontIndirectW(&lf);
-  if (font == nullptr) return;
-  const int saved = SaveDC(dc);
+  gdi::OwnedObject<HFONT> font(CreateFontIndirectW(&lf));
+  if (!font) return;
+  gdi::SavedDC saved(dc);
   IntersectClipRect(dc, strip.left, strip.top, strip.right, strip.bottom);
-  SelectObject(dc, font);
+  SelectObject(dc, font.get());
   SetTextColor(dc, RGB(0, 0, 0));
   SetBkColor(dc, RGB(255, 255, 255));
   SetBkMode(dc, OPAQUE);
   const LONG pad = std::max<LONG>(1, height / 4);
   TextOutW(dc, strip.left + pad * 4, strip.top + pad, reinterpret_cast<LPCWSTR>(wide.c_str()),
            static_cast<int>(wide.size()));
-  RestoreDC(dc, saved);
-  DeleteObject(font);
 }
 
 }  // namespace
