@@ -4,6 +4,8 @@
 #include "demo/TVantorellDemoFit.h"
 #include "demo/TVantorellDemoMain.h"
 #include "demo/TVantorellDemoPrnPage.h"
+#include "platform/gdi/gdi_guards.h"
+#include "platform/kernel/global_block.h"
 #include "platform/user/draw.h"
 #include "platform/vcl/printers.h"
 #include "platform/vcl/sysutils.h"
@@ -119,20 +121,6 @@ String dib_result_message(std::int32_t result) {
   }
 }
 
-// The two blocks of test.bmp, released header first, each exactly once on every way out.
-struct DibBlocks {
-  void* Header = nullptr;
-  void* Bits = nullptr;
-  DibBlocks() = default;
-  DibBlocks(const DibBlocks&) = delete;
-  DibBlocks& operator=(const DibBlocks&) = delete;
-  ~DibBlocks() { release(); }
-  void release() {
-    Header = PrnGlobalFree(Header);
-    Bits = PrnGlobalFree(Bits);
-  }
-};
-
 }  // namespace
 
 void TForm1::btnPrintFormClick(TObject*) {
@@ -178,12 +166,12 @@ void TForm1::btnPrintFormClick(TObject*) {
             completed = false;
             break;
           }
-          const int saved = SaveDC(dc);
+          gdi::SavedDC saved(dc);
           MoveWindowOrg(dc, info.UsableOffsetX, info.UsableOffsetY);
           IntersectClipRect(dc, 0, 0, W, H);
           const BOOL printed = PrnFormPrint(this, dc, fit.X0 - (column - 1) * W, fit.Y0 - (row - 1) * H,
                                             fit.DW, fit.DH, clip, &DemoProgressFn, &dialog, {}, {}, &options);
-          RestoreDC(dc, saved);
+          saved.restore();
           if (printed == FALSE) {
             completed = false;
             break;
@@ -225,10 +213,15 @@ void TForm1::btnPrintImageClick(TObject*) {
   const std::int32_t PagesDown = 1;
   apply_dib_options(*this);
 
-  DibBlocks blocks;
+  // The two blocks of test.bmp, released header first, each exactly once on every way out.
+  void* header = nullptr;
+  void* bits = nullptr;
   std::int32_t image_width = 0;
   std::int32_t image_height = 0;
-  if (PrnLoadDibFromFile(u"test.bmp", blocks.Header, blocks.Bits, image_width, image_height) == FALSE) {
+  const BOOL loaded = PrnLoadDibFromFile(u"test.bmp", header, bits, image_width, image_height);
+  kernel::GlobalBlock bits_block = kernel::GlobalBlock::adopt(bits);
+  kernel::GlobalBlock header_block = kernel::GlobalBlock::adopt(header);
+  if (loaded == FALSE) {
     ShowMessage(u"Bitmap load error");
     return;
   }
@@ -259,13 +252,14 @@ void TForm1::btnPrintImageClick(TObject*) {
             completed = false;
             break;
           }
-          const int saved = SaveDC(dc);
+          gdi::SavedDC saved(dc);
           MoveWindowOrg(dc, info.UsableOffsetX, info.UsableOffsetY);
           IntersectClipRect(dc, 0, 0, W, H);
-          const std::int32_t result = PrnDibPrint(
-              dc, fit.X0 - (column - 1) * W, fit.Y0 - (row - 1) * H, fit.DW, fit.DH, 0, 0, image_width,
-              image_height, blocks.Header, blocks.Bits, nullptr, -1, FALSE, clip, &DemoProgressFn, &dialog);
-          RestoreDC(dc, saved);
+          const std::int32_t result =
+              PrnDibPrint(dc, fit.X0 - (column - 1) * W, fit.Y0 - (row - 1) * H, fit.DW, fit.DH, 0, 0,
+                          image_width, image_height, header_block.get(), bits_block.get(), nullptr, -1, FALSE,
+                          clip, &DemoProgressFn, &dialog);
+          saved.restore();
           if (result < 0) {
             completed = false;
             failure = dib_result_message(result);
@@ -279,7 +273,8 @@ void TForm1::btnPrintImageClick(TObject*) {
     completed = false;
     failure = kAborted;
   }
-  blocks.release();
+  header_block.reset();
+  bits_block.reset();
   PrnFreeAbortDialog(dialog);
   if (completed) {
     try {
