@@ -1,4 +1,4 @@
-# Quick start: `make demo` and `make test`; each installs what it needs first.
+# Quick start: `make demo` and `make test`; each installs what it needs first (scripts/install-deps, by group).
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build
@@ -14,24 +14,27 @@ deps:
 	@scripts/install-deps
 
 release: deps
-	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DPRN_TESTS=OFF >/dev/null
+	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DPRN_TESTS=OFF -DPRN_BENCH=OFF >/dev/null
 	@cmake --build $(RELEASE_DIR) -j$(JOBS)
 
 demo: release
 	@scripts/demo $(RELEASE_DIR)/bin
 
-test: deps
+test:
+	@scripts/install-deps test
 	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DPRN_SANITIZE=ON -DPRN_WERROR=ON -DPRN_BENCH=OFF >/dev/null
 	@cmake --build $(TEST_DIR) -j$(JOBS)
 	@cd $(TEST_DIR) && ctest --output-on-failure -j$(JOBS)
 
-bench: release
+bench:
+	@scripts/install-deps bench
 	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DPRN_TESTS=OFF -DPRN_BENCH=ON >/dev/null
 	@cmake --build $(RELEASE_DIR) -j$(JOBS)
 	@cmake --build $(RELEASE_DIR) --target bench_image_data -j$(JOBS)
 	@scripts/bench $(RELEASE_DIR)
 
-fuzz: deps
+fuzz:
+	@scripts/install-deps fuzz
 	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPRN_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_DIR) --target fuzz_all -j$(JOBS)
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz $(FUZZ_DIR)
