@@ -1,5 +1,3 @@
 # fuzz_prndib_bmp: arbitrary bytes as a BMP file through the reader, then printed by the image printer.
-if(TARGET platform_gdi AND TARGET platform_user)
-  prn_add_fuzzer(prndib_bmp SOURCES ${CMAKE_CURRENT_LIST_DIR}/prndib_bmp.cpp
-                 LIBS PrnDib PrnUtils platform_gdi platform_user)
-endif()
+prn_add_fuzzer(prndib_bmp SOURCES ${CMAKE_CURRENT_LIST_DIR}/prndib_bmp.cpp
+               LIBS PrnDib PrnUtils platform_gdi platform_user)
