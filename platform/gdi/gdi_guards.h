@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/gdi/wingdi.h"
+#include "platform/kernel/unique_handle.h"
 
 namespace gdi {
 
@@ -130,34 +131,7 @@ class SelectedPalette {
 /// A GDI object (pen, brush, font, bitmap, palette, region) deleted with DeleteObject when the guard
 /// ends. Declare it before any SelectedObject that selects it, so the selection is undone first.
 template <typename Handle>
-class OwnedObject {
- public:
-  OwnedObject() = default;
-  explicit OwnedObject(Handle handle) noexcept : m_handle(handle) {}
-  OwnedObject(OwnedObject&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
-  OwnedObject& operator=(OwnedObject&& other) noexcept {
-    if (this != &other) reset(std::exchange(other.m_handle, nullptr));
-    return *this;
-  }
-  OwnedObject(const OwnedObject&) = delete;
-  OwnedObject& operator=(const OwnedObject&) = delete;
-  ~OwnedObject() { reset(); }
-
-  Handle get() const noexcept { return m_handle; }
-  explicit operator bool() const noexcept { return m_handle != nullptr; }
-
-  /// Gives the object up without deleting it: the caller owns it now.
-  [[nodiscard]] Handle release() noexcept { return std::exchange(m_handle, nullptr); }
-
-  /// Deletes the object held (if any) and holds `handle` instead.
-  void reset(Handle handle = nullptr) noexcept {
-    const Handle old = std::exchange(m_handle, handle);
-    if (old != nullptr) DeleteObject(old);
-  }
-
- private:
-  Handle m_handle = nullptr;
-};
+using OwnedObject = kernel::UniqueHandle<Handle, DeleteObject>;
 
 /// A memory DC compatible with a reference DC (nullptr: the screen) with a bitmap selected into it.
 /// When the guard ends the DC's first bitmap goes back, the DC is deleted, and then the bitmap if the
@@ -181,7 +155,7 @@ class MemoryDC {
   /// A memory DC holding a new bitmap made by CreateCompatibleBitmap on `reference`, which must be a
   /// real DC (a bitmap compatible with a fresh memory DC would be monochrome).
   static MemoryDC compatible(HDC reference, int width, int height) noexcept {
-    return MemoryDC(reference, OwnedObject(CreateCompatibleBitmap(reference, width, height)));
+    return MemoryDC(reference, OwnedObject<HBITMAP>(CreateCompatibleBitmap(reference, width, height)));
   }
 
   /// A memory DC holding a new DIB section; `bits` receives its pixels (nullptr on failure).

@@ -4,46 +4,26 @@
 
 #include <utility>
 
+#include "platform/kernel/unique_handle.h"
 #include "platform/kernel/winbase.h"
 
 namespace kernel {
 
 /// A block of global memory, freed with GlobalFree when the guard ends.
-class GlobalBlock {
+class GlobalBlock : public UniqueHandle<HGLOBAL, GlobalFree> {
  public:
   GlobalBlock() = default;
   /// Allocates with GlobalAlloc; ok() tells whether a block was given.
-  GlobalBlock(UINT flags, SIZE_T bytes) noexcept : m_handle(GlobalAlloc(flags, bytes)) {}
+  GlobalBlock(UINT flags, SIZE_T bytes) noexcept : UniqueHandle(GlobalAlloc(flags, bytes)) {}
   /// Takes over a block from GlobalAlloc (or nullptr).
   static GlobalBlock adopt(HGLOBAL handle) noexcept {
     GlobalBlock block;
-    block.m_handle = handle;
+    block.reset(handle);
     return block;
   }
-  GlobalBlock(GlobalBlock&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
-  GlobalBlock& operator=(GlobalBlock&& other) noexcept {
-    if (this != &other) reset(std::exchange(other.m_handle, nullptr));
-    return *this;
-  }
-  GlobalBlock(const GlobalBlock&) = delete;
-  GlobalBlock& operator=(const GlobalBlock&) = delete;
-  ~GlobalBlock() { reset(); }
 
-  bool ok() const noexcept { return m_handle != nullptr; }
-  HGLOBAL get() const noexcept { return m_handle; }
-  SIZE_T size() const noexcept { return m_handle != nullptr ? GlobalSize(m_handle) : 0; }
-
-  /// Hands the block over without freeing it: whoever takes it frees it with GlobalFree.
-  [[nodiscard]] HGLOBAL release() noexcept { return std::exchange(m_handle, nullptr); }
-
-  /// Frees the block held (if any) and holds `handle` instead.
-  void reset(HGLOBAL handle = nullptr) noexcept {
-    const HGLOBAL old = std::exchange(m_handle, handle);
-    if (old != nullptr) GlobalFree(old);
-  }
-
- private:
-  HGLOBAL m_handle = nullptr;
+  bool ok() const noexcept { return get() != nullptr; }
+  SIZE_T size() const noexcept { return ok() ? GlobalSize(get()) : 0; }
 };
 
 /// A global block locked for one scope: GlobalLock now, GlobalUnlock when the guard ends. Declare it

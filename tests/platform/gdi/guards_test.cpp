@@ -240,7 +240,7 @@ TEST(MemoryDCGuard, MovesResetAndFailuresReleaseEverythingOnce) {
     // and still deletes the bitmap it was given to own.
     OwnedObject<HBITMAP> taken(CreateBitmap(3, 3, 1, 32, nullptr));
     HGDIOBJ old = SelectObject(reference, taken.get());
-    MemoryDC refused(nullptr, OwnedObject(CreateBitmap(3, 3, 1, 32, nullptr)));
+    MemoryDC refused(nullptr, OwnedObject<HBITMAP>(CreateBitmap(3, 3, 1, 32, nullptr)));
     EXPECT_TRUE(refused.ok());
     MemoryDC clash(nullptr, taken.get());
     EXPECT_FALSE(clash.ok());
