@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/gdi/gdi_guards.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/kernel/unicode.h"
 #include "platform/user/draw.h"
@@ -318,11 +319,10 @@ HDC SdlSurface::paint_dc(HWND hwnd) {
     const RECT outer = rect_in_root(hwnd, root);
     const RECT client = client_in_root(hwnd, root);
     if (!EqualRect(&outer, &client)) {
-      const int saved = SaveDC(dc);
+      gdi::SavedDC saved(dc);
       clip_to_window(dc, hwnd, root, outer, false);
       MoveWindowOrg(dc, outer.left, outer.top);
       SendMessageW(hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT);
-      RestoreDC(dc, saved);
     }
   }
   const RECT client = client_in_root(hwnd, root);
