@@ -180,63 +180,110 @@ bool parse_poster_size(const std::string& v, std::pair<std::int64_t, std::int64_
   return false;
 }
 
-/// The placement modes, which `image` and `form` share; T has their fields under the same names. Each
-/// mode given is noted, for they exclude each other.
+/// One row of a command's option table. A value option has a value name and a converter, which stores
+/// the value and answers whether it was usable ("option --x expects <expects>" otherwise); a flag sets
+/// a member, an action flag runs `act`. Rows are added in table order, which is also the help's order.
 template <typename T>
-void add_placement_options(CLI::App* cmd, Values& values, T& im, const char* rotate_help) {
-  values.add(
-      cmd, "--fit", "page|half|two-thirds",
-      "fit into all of the usable area of the page grid (default), into half of it as the demo program "
-      "fits its image, or into two thirds as it fits its window; aspect kept",
-      "'page', 'half' or 'two-thirds'", [&im](const std::string& v) {
-        im.modes_given.emplace_back("--fit");
-        im.placement.mode = v == "half"         ? FitMode::Half
-                            : v == "two-thirds" ? FitMode::TwoThirds
-                                                : FitMode::Page;
-        return v == "page" || v == "half" || v == "two-thirds";
-      });
-  const auto mode_flag = [cmd, &im](const char* name, FitMode mode, const char* help) {
-    cmd->add_flag_callback(
-           name,
-           [&im, name, mode] {
-             im.modes_given.emplace_back(name);
-             im.placement.mode = mode;
-           },
-           help)
-        ->disable_flag_override();
-  };
-  mode_flag("--fill", FitMode::Fill, "cover the whole area, aspect kept; what overflows is cropped, centred");
-  mode_flag("--shrink-only", FitMode::ShrinkOnly,
-            "print at the actual size (--actual-size) when that fits, else fit it to the area");
-  mode_flag("--actual-size", FitMode::ActualSize,
-            "print at the resolution the file states (96 pixels per inch where it states none); a form at "
-            "its size on the screen, 96 pixels per inch");
-  values.add(cmd, "--scale", "PERCENT", "print at PERCENT of the actual size",
-             "a percentage from 1 to 100000", [&im](const std::string& v) {
-               im.modes_given.emplace_back("--scale");
-               im.placement.mode = FitMode::Scale;
-               return parse_int(v, 1, 100000, im.placement.scale_percent);
-             });
-  values.add(cmd, "--align", "WHERE",
-             "where it sits in the area: centre (default), top-left, top-right, bottom-left or bottom-right",
-             "centre, top-left, top-right, bottom-left or bottom-right", [&im](const std::string& v) {
-               const std::pair<const char*, Align> names[] = {
-                   {"centre", Align::Centre},          {"center", Align::Centre},
-                   {"top-left", Align::TopLeft},       {"top-right", Align::TopRight},
-                   {"bottom-left", Align::BottomLeft}, {"bottom-right", Align::BottomRight}};
-               for (const auto& [name, align] : names) {
-                 if (v == name) {
-                   im.placement.align = align;
-                   return true;
-                 }
-               }
-               return false;
-             });
-  values.add(cmd, "--rotate", "auto|0|90", rotate_help, "'auto', '0' or '90'", [&im](const std::string& v) {
-    im.placement.rotate = v == "90" ? Rotate::Quarter : v == "0" ? Rotate::None : Rotate::Auto;
-    return v == "auto" || v == "0" || v == "90";
-  });
+struct OptionRow {
+  const char* names;       // CLI11 spelling: "-o,--output"
+  const char* value_name;  // nullptr for a flag
+  const char* help;        // nullptr: the command gives its own (--rotate differs between commands)
+  const char* expects = nullptr;
+  bool (*convert)(T&, const std::string&) = nullptr;
+  bool T::*flag = nullptr;
+  void (*act)(T&) = nullptr;
+};
+
+template <typename T, std::size_t N>
+void add_rows(CLI::App* cmd, Values& values, const OptionRow<T> (&rows)[N], T& options,
+              const char* own_help = nullptr) {
+  for (const OptionRow<T>& row : rows) {
+    const std::string help = row.help != nullptr ? row.help : own_help;
+    if (row.value_name != nullptr) {
+      values.add(cmd, row.names, row.value_name, help, row.expects,
+                 [&options, convert = row.convert](const std::string& v) { return convert(options, v); });
+    } else if (row.flag != nullptr) {
+      cmd->add_flag(row.names, options.*row.flag, help)->disable_flag_override();
+    } else {
+      cmd->add_flag_callback(
+             row.names, [&options, act = row.act] { act(options); }, help)
+          ->disable_flag_override();
+    }
+  }
 }
+
+bool store_int(const std::string& v, std::int64_t lo, std::int64_t hi, int& out) {
+  std::int64_t n = 0;
+  if (!parse_int(v, lo, hi, n)) return false;
+  out = static_cast<int>(n);
+  return true;
+}
+
+bool store_pair(const std::string& v, const char* seps, std::int64_t lo, std::int64_t hi,
+                std::optional<std::pair<int, int>>& out) {
+  std::vector<std::int64_t> n;
+  if (!parse_list(v, 2, seps, lo, hi, n)) return false;
+  out = std::make_pair(static_cast<int>(n[0]), static_cast<int>(n[1]));
+  return true;
+}
+
+/// Notes a placement mode given on the line: the modes exclude each other.
+template <typename T>
+void choose_mode(T& o, const char* name, FitMode mode) {
+  o.modes_given.emplace_back(name);
+  o.placement.mode = mode;
+}
+
+/// The placement modes, which `image` and `form` share; T has their fields under the same names.
+template <typename T>
+const OptionRow<T> kPlacementRows[] = {
+    {"--fit", "page|half|two-thirds",
+     "fit into all of the usable area of the page grid (default), into half of it as the demo program fits "
+     "its image, or into two thirds as it fits its window; aspect kept",
+     "'page', 'half' or 'two-thirds'",
+     [](T& o, const std::string& v) {
+       choose_mode(o, "--fit",
+                   v == "half"         ? FitMode::Half
+                   : v == "two-thirds" ? FitMode::TwoThirds
+                                       : FitMode::Page);
+       return v == "page" || v == "half" || v == "two-thirds";
+     }},
+    {"--fill", nullptr, "cover the whole area, aspect kept; what overflows is cropped, centred", nullptr,
+     nullptr, nullptr, [](T& o) { choose_mode(o, "--fill", FitMode::Fill); }},
+    {"--shrink-only", nullptr,
+     "print at the actual size (--actual-size) when that fits, else fit it to the area", nullptr, nullptr,
+     nullptr, [](T& o) { choose_mode(o, "--shrink-only", FitMode::ShrinkOnly); }},
+    {"--actual-size", nullptr,
+     "print at the resolution the file states (96 pixels per inch where it states none); a form at its size "
+     "on the screen, 96 pixels per inch",
+     nullptr, nullptr, nullptr, [](T& o) { choose_mode(o, "--actual-size", FitMode::ActualSize); }},
+    {"--scale", "PERCENT", "print at PERCENT of the actual size", "a percentage from 1 to 100000",
+     [](T& o, const std::string& v) {
+       choose_mode(o, "--scale", FitMode::Scale);
+       return parse_int(v, 1, 100000, o.placement.scale_percent);
+     }},
+    {"--align", "WHERE",
+     "where it sits in the area: centre (default), top-left, top-right, bottom-left or bottom-right",
+     "centre, top-left, top-right, bottom-left or bottom-right",
+     [](T& o, const std::string& v) {
+       const std::pair<const char*, Align> names[] = {
+           {"centre", Align::Centre},          {"center", Align::Centre},
+           {"top-left", Align::TopLeft},       {"top-right", Align::TopRight},
+           {"bottom-left", Align::BottomLeft}, {"bottom-right", Align::BottomRight}};
+       for (const auto& [name, align] : names) {
+         if (v == name) {
+           o.placement.align = align;
+           return true;
+         }
+       }
+       return false;
+     }},
+    {"--rotate", "auto|0|90", nullptr, "'auto', '0' or '90'",
+     [](T& o, const std::string& v) {
+       o.placement.rotate = v == "90" ? Rotate::Quarter : v == "0" ? Rotate::None : Rotate::Auto;
+       return v == "auto" || v == "0" || v == "90";
+     }},
+};
 
 /// The one placement decision among --dest and the modes: empty, or the message naming two that clash
 /// (one would be ignored without a word).
@@ -248,127 +295,127 @@ std::string placement_clash(const T& im) {
   return {};
 }
 
-/// The image's posters to glue and the preview.
-void add_poster_options(CLI::App* cmd, Values& values, ImageOptions& im) {
-  values.add(cmd, "--overlap", "MM",
-             "poster pages repeat MM millimetres of their neighbours' edges, to cut and glue",
-             "millimetres from 0 to 1000, e.g. 10 or 7.5",
-             [&im](const std::string& v) { return parse_decimal(v, 1000, 1000, im.overlap_um); });
-  cmd->add_flag("--marks", im.marks,
-                "cut marks along the middle of each overlap and a 'row r / column c' label, both in the "
-                "strip that is cut away")
-      ->disable_flag_override();
-  values.add(cmd, "--poster-size", "WxH{mm,cm,in}",
-             "a poster of that size: the page count follows, the image is placed in that area",
-             "WxH with a unit of mm, cm or in, e.g. 420x594mm or 16.5x23.4in",
-             [&im](const std::string& v) { return parse_poster_size(v, im.poster_um.emplace()); });
-  values.add(cmd, "--preview", "FILE.png",
-             "print nothing: write a contact sheet of every page, borders and unprintable margins shown",
-             "a PNG file name", [&im](const std::string& v) {
-               im.preview = v;
-               return !v.empty();
-             });
-  values.add(cmd, "--preview-dpi", "DPI", "the contact sheet's resolution (default 40)",
-             "a resolution from 1 to 600 dpi", [&im](const std::string& v) {
-               std::int64_t dpi = 0;
-               if (!parse_int(v, 1, 600, dpi)) return false;
-               im.preview_dpi = static_cast<int>(dpi);
-               return true;
-             });
-}
+/// The image's posters to glue, the preview, and the part of the image to print.
+const OptionRow<ImageOptions> kImageRows[] = {
+    {"--overlap", "MM", "poster pages repeat MM millimetres of their neighbours' edges, to cut and glue",
+     "millimetres from 0 to 1000, e.g. 10 or 7.5",
+     [](ImageOptions& im, const std::string& v) { return parse_decimal(v, 1000, 1000, im.overlap_um); }},
+    {"--marks", nullptr,
+     "cut marks along the middle of each overlap and a 'row r / column c' label, both in the strip that is "
+     "cut away",
+     nullptr, nullptr, &ImageOptions::marks},
+    {"--poster-size", "WxH{mm,cm,in}",
+     "a poster of that size: the page count follows, the image is placed in that area",
+     "WxH with a unit of mm, cm or in, e.g. 420x594mm or 16.5x23.4in",
+     [](ImageOptions& im, const std::string& v) { return parse_poster_size(v, im.poster_um.emplace()); }},
+    {"--preview", "FILE.png",
+     "print nothing: write a contact sheet of every page, borders and unprintable margins shown",
+     "a PNG file name",
+     [](ImageOptions& im, const std::string& v) {
+       im.preview = v;
+       return !v.empty();
+     }},
+    {"--preview-dpi", "DPI", "the contact sheet's resolution (default 40)", "a resolution from 1 to 600 dpi",
+     [](ImageOptions& im, const std::string& v) { return store_int(v, 1, 600, im.preview_dpi); }},
+    {"--src", "X,Y,W,H", "print only that part of the image (pixels, from its top-left corner)",
+     "X,Y,W,H as whole numbers with W and H at least 1 and X, Y at least 0",
+     [](ImageOptions& im, const std::string& v) { return parse_box(v, false, im.src.emplace()); }},
+};
 
-void add_job_options(CLI::App* cmd, Values& values, JobOptions& job) {
-  values.add(cmd, "--printer", "NAME",
-             "the printer (see 'prnprint printers'); default: PNG when -o ends in .png, else PDF",
-             "a printer name (see 'prnprint printers')", [&job](const std::string& v) {
-               job.printer = v;
-               return !v.empty();
-             });
-  values.add(cmd, "-o,--output", "PATH",
-             "the output: the PDF document, or for PNG printers 'page.png' gives page-1.png, page-2.png, ... "
-             "(numbered even for one page); '-' is standard output. Default: the input's base name in the "
-             "current directory",
-             "an output path", [&job](const std::string& v) {
-               job.output = v;
-               return !v.empty();
-             });
-  values.add(
-      cmd, "--page", "WxH[@DPI]",
-      "an ad-hoc sheet of W x H device pixels (default 600 dpi) with no unprintable border, keeping the "
-      "printer's driver and output",
-      "WxH[@DPI] with positive whole numbers, e.g. 5100x6600@600", [&job](const std::string& v) {
-        const auto at = v.find('@');
-        std::int64_t dpi = 600;
-        std::vector<std::int64_t> wh;
-        if (!parse_list(v.substr(0, at), 2, "xX", 1, 1000000, wh)) return false;
-        if (at != std::string::npos && !parse_int(v.substr(at + 1), 1, 100000, dpi)) return false;
-        job.page = Box{dpi, 0, wh[0], wh[1]};
-        return true;
-      });
-  cmd->add_flag("--strict", job.strict,
-                "an output name whose extension contradicts the printer is an error, "
-                "not a warning")
-      ->disable_flag_override();
-  cmd->add_flag("--no-errors", job.no_errors,
-                "do not report the engine's own failure messages (shown on stderr by default)")
-      ->disable_flag_override();
-  cmd->add_flag("-q,--quiet", job.quiet, "print nothing unless the job fails: no progress, no summary")
-      ->disable_flag_override();
-}
+/// Where a job goes and how much the program says, for every command that prints.
+const OptionRow<JobOptions> kJobRows[] = {
+    {"--printer", "NAME",
+     "the printer (see 'prnprint printers'); default: PNG when -o ends in .png, else PDF",
+     "a printer name (see 'prnprint printers')",
+     [](JobOptions& job, const std::string& v) {
+       job.printer = v;
+       return !v.empty();
+     }},
+    {"-o,--output", "PATH",
+     "the output: the PDF document, or for PNG printers 'page.png' gives page-1.png, page-2.png, ... "
+     "(numbered even for one page); '-' is standard output. Default: the input's base name in the current "
+     "directory",
+     "an output path",
+     [](JobOptions& job, const std::string& v) {
+       job.output = v;
+       return !v.empty();
+     }},
+    {"--page", "WxH[@DPI]",
+     "an ad-hoc sheet of W x H device pixels (default 600 dpi) with no unprintable border, keeping the "
+     "printer's driver and output",
+     "WxH[@DPI] with positive whole numbers, e.g. 5100x6600@600",
+     [](JobOptions& job, const std::string& v) {
+       const auto at = v.find('@');
+       std::int64_t dpi = 600;
+       std::vector<std::int64_t> wh;
+       if (!parse_list(v.substr(0, at), 2, "xX", 1, 1000000, wh)) return false;
+       if (at != std::string::npos && !parse_int(v.substr(at + 1), 1, 100000, dpi)) return false;
+       job.page = Box{dpi, 0, wh[0], wh[1]};
+       return true;
+     }},
+    {"--strict", nullptr, "an output name whose extension contradicts the printer is an error, not a warning",
+     nullptr, nullptr, &JobOptions::strict},
+    {"--no-errors", nullptr, "do not report the engine's own failure messages (shown on stderr by default)",
+     nullptr, nullptr, &JobOptions::no_errors},
+    {"-q,--quiet", nullptr, "print nothing unless the job fails: no progress, no summary", nullptr, nullptr,
+     &JobOptions::quiet},
+};
 
 /// The page grid, the exact destination and the engine's troubleshooting options, which `image` and
 /// `form` share; T has their fields under the same names.
 template <typename T>
-void add_print_options(CLI::App* cmd, Values& values, T& im) {
-  values.add(cmd, "--pages", "AxD", "a poster over A pages across and D down",
-             "AxD with A and D from 1 to 100, e.g. 2x2", [&im](const std::string& v) {
-               std::vector<std::int64_t> n;
-               if (!parse_list(v, 2, "xX", 1, 100, n)) return false;
-               im.pages_across = static_cast<int>(n[0]);
-               im.pages_down = static_cast<int>(n[1]);
-               return true;
-             });
-  values.add(cmd, "--dest", "X,Y,W,H", "place it exactly, in device pixels of the usable area of the grid",
-             "X,Y,W,H as whole numbers with W and H at least 1",
-             [&im](const std::string& v) { return parse_box(v, true, im.dest.emplace()); });
-  cmd->add_flag("--ddb", im.ddb, "send bands as device-dependent bitmaps from the start")
-      ->disable_flag_override();
-  cmd->add_flag("--compress", im.compress, "reduce the pixel count: reduction 2,2")->disable_flag_override();
-  values.add(cmd, "--reduce", "RX,RY", "reduce by these factors (1 or more)",
-             "RX,RY with whole numbers from 1 to 1000", [&im](const std::string& v) {
-               std::vector<std::int64_t> n;
-               if (!parse_list(v, 2, ",", 1, 1000, n)) return false;
-               im.reduce = std::make_pair(static_cast<int>(n[0]), static_cast<int>(n[1]));
-               return true;
-             });
-  cmd->add_flag(
-         "--winstretch", im.winstretch,
-         "let the printer driver do the scaling (with --compress the reduction goes back to 1,1, as in "
-         "the demo program; an explicit --reduce stays)")
-      ->disable_flag_override();
-  values.add(cmd, "--sleep-blt", "MS", "sleep MS milliseconds after every band",
-             "milliseconds from 0 to 600000", [&im](const std::string& v) {
-               std::int64_t ms = 0;
-               if (!parse_int(v, 0, 600000, ms)) return false;
-               im.sleep_blt = static_cast<int>(ms);
-               return true;
-             });
-}
+const OptionRow<T> kPrintRows[] = {
+    {"--pages", "AxD", "a poster over A pages across and D down", "AxD with A and D from 1 to 100, e.g. 2x2",
+     [](T& o, const std::string& v) {
+       std::vector<std::int64_t> n;
+       if (!parse_list(v, 2, "xX", 1, 100, n)) return false;
+       o.pages_across = static_cast<int>(n[0]);
+       o.pages_down = static_cast<int>(n[1]);
+       return true;
+     }},
+    {"--dest", "X,Y,W,H", "place it exactly, in device pixels of the usable area of the grid",
+     "X,Y,W,H as whole numbers with W and H at least 1",
+     [](T& o, const std::string& v) { return parse_box(v, true, o.dest.emplace()); }},
+    {"--ddb", nullptr, "send bands as device-dependent bitmaps from the start", nullptr, nullptr, &T::ddb},
+    {"--compress", nullptr, "reduce the pixel count: reduction 2,2", nullptr, nullptr, &T::compress},
+    {"--reduce", "RX,RY", "reduce by these factors (1 or more)", "RX,RY with whole numbers from 1 to 1000",
+     [](T& o, const std::string& v) { return store_pair(v, ",", 1, 1000, o.reduce); }},
+    {"--winstretch", nullptr,
+     "let the printer driver do the scaling (with --compress the reduction goes back to 1,1, as in the demo "
+     "program; an explicit --reduce stays)",
+     nullptr, nullptr, &T::winstretch},
+    {"--sleep-blt", "MS", "sleep MS milliseconds after every band", "milliseconds from 0 to 600000",
+     [](T& o, const std::string& v) { return store_int(v, 0, 600000, o.sleep_blt); }},
+};
+
+/// How a form is laid out before it is printed.
+const OptionRow<FormOptions> kFormRows[] = {
+    {"--full-color", nullptr, "send every band at 24 bits, without counting its colours", nullptr, nullptr,
+     &FormOptions::full_color},
+    {"--sharp", nullptr,
+     "lay the form out again at the page's scale before printing, so that text and lines are crisp at "
+     "printer "
+     "resolution (pictures are stretched as always)",
+     nullptr, nullptr, &FormOptions::sharp},
+    {"--size", "WxH", "lay the form out at this client size first", "WxH with whole numbers from 1 to 32767",
+     [](FormOptions& fo, const std::string& v) { return store_pair(v, "xX", 1, 32767, fo.size); }},
+    {"--scroll", "X,Y", "scroll the form to this position first (the print does not change)",
+     "X,Y with whole numbers from 0 to 32767",
+     [](FormOptions& fo, const std::string& v) { return store_pair(v, ",", 0, 32767, fo.scroll); }},
+};
 
 void add_image_command(CLI::App& app, Values& values, Options& o) {
   CLI::App* cmd = app.add_subcommand("image", "print an image file: PNG, JPEG, TIFF, WebP, GIF or BMP");
   cmd->callback([&o] { o.command = Command::Image; });
   ImageOptions& im = o.image;
   cmd->add_option("FILE", im.input, "the image file to print")->type_name("");
-  add_job_options(cmd, values, o.job);
-  add_print_options(cmd, values, im);
-  add_placement_options(cmd, values, im,
-                        "auto (default) turns a landscape image on a portrait area and a portrait one on a "
-                        "landscape area; 90 always turns it a quarter anticlockwise; 0 never");
-  add_poster_options(cmd, values, im);
-  values.add(cmd, "--src", "X,Y,W,H", "print only that part of the image (pixels, from its top-left corner)",
-             "X,Y,W,H as whole numbers with W and H at least 1 and X, Y at least 0",
-             [&im](const std::string& v) { return parse_box(v, false, im.src.emplace()); });
+  add_rows(cmd, values, kJobRows, o.job);
+  add_rows(cmd, values, kPrintRows<ImageOptions>, im);
+  add_rows(
+      cmd, values, kPlacementRows<ImageOptions>, im,
+      "auto (default) turns a landscape image on a portrait area and a portrait one on a landscape area; "
+      "90 always turns it a quarter anticlockwise; 0 never");
+  add_rows(cmd, values, kImageRows, im);
   cmd->footer(
       R"(Options go before or after FILE, as '--opt value' or '--opt=value'; sizes take x or X; '--' ends
 the options (for a FILE that starts with '-').
@@ -394,33 +441,14 @@ void add_form_command(CLI::App& app, Values& values, Options& o) {
   cmd->callback([&o] { o.command = Command::Form; });
   FormOptions& fo = o.form;
   cmd->add_option("FILE", fo.input, "the form description to print")->type_name("");
-  add_job_options(cmd, values, o.job);
-  add_print_options(cmd, values, fo);
-  add_placement_options(cmd, values, fo,
-                        "0 (default) prints the form upright; auto turns a landscape form on a portrait area "
-                        "and a portrait one on a landscape area, 90 always turns it a quarter "
-                        "anticlockwise (a turned form is printed as a picture of it, at most 16 million "
-                        "pixels)");
-  cmd->add_flag("--full-color", fo.full_color, "send every band at 24 bits, without counting its colours")
-      ->disable_flag_override();
-  cmd->add_flag("--sharp", fo.sharp,
-                "lay the form out again at the page's scale before printing, so that text and lines are "
-                "crisp at printer resolution (pictures are stretched as always)")
-      ->disable_flag_override();
-  values.add(cmd, "--size", "WxH", "lay the form out at this client size first",
-             "WxH with whole numbers from 1 to 32767", [&fo](const std::string& v) {
-               std::vector<std::int64_t> n;
-               if (!parse_list(v, 2, "xX", 1, 32767, n)) return false;
-               fo.size = std::make_pair(static_cast<int>(n[0]), static_cast<int>(n[1]));
-               return true;
-             });
-  values.add(cmd, "--scroll", "X,Y", "scroll the form to this position first (the print does not change)",
-             "X,Y with whole numbers from 0 to 32767", [&fo](const std::string& v) {
-               std::vector<std::int64_t> n;
-               if (!parse_list(v, 2, ",", 0, 32767, n)) return false;
-               fo.scroll = std::make_pair(static_cast<int>(n[0]), static_cast<int>(n[1]));
-               return true;
-             });
+  add_rows(cmd, values, kJobRows, o.job);
+  add_rows(cmd, values, kPrintRows<FormOptions>, fo);
+  add_rows(
+      cmd, values, kPlacementRows<FormOptions>, fo,
+      "0 (default) prints the form upright; auto turns a landscape form on a portrait area and a portrait "
+      "one on a landscape area, 90 always turns it a quarter anticlockwise (a turned form is printed as a "
+      "picture of it, at most 16 million pixels)");
+  add_rows(cmd, values, kFormRows, fo);
   cmd->add_option(
          "--ancestor", fo.ancestors,
          "a description the form builds on ('inherited' forms, 'inline' frames); repeat for more, the "
@@ -496,15 +524,59 @@ std::pair<int, int> reduction_of(const T& o) {
 std::pair<int, int> effective_reduction(const ImageOptions& o) { return reduction_of(o); }
 std::pair<int, int> effective_reduction(const FormOptions& o) { return reduction_of(o); }
 
+namespace {
+
+/// "prnprint help [COMMAND]" is "prnprint [COMMAND] --help".
+std::vector<std::string> help_as_flag(std::vector<std::string> args) {
+  if (args.empty() || args[0] != "help") return args;
+  args.erase(args.begin());
+  args.resize(std::min<std::size_t>(args.size(), 1));
+  args.emplace_back("--help");
+  return args;
+}
+
+/// Words left over after the command's options: an unknown option, a second file, or an argument to a
+/// command that takes none. Empty when there are none.
+std::string check_extras(const CLI::App& cmd, const Options& options) {
+  for (const std::string& extra : cmd.remaining()) {
+    // CLI11 keeps the "--" that ended the options among the extras of a command that allows them.
+    if (extra == "--") continue;
+    if (extra.size() > 1 && extra[0] == '-') return "unknown option '" + extra + "'";
+    if (options.command == Command::Image || options.command == Command::Form) {
+      const std::string& input = options.command == Command::Image ? options.image.input : options.form.input;
+      return "only one FILE can be printed, got '" + input + "' and '" + extra + "'";
+    }
+    return "'" + cmd.get_name() + "' takes no arguments, not '" + extra + "'";
+  }
+  return {};
+}
+
+/// The image's options that exclude or need each other.
+std::string check_image(const ImageOptions& im, const JobOptions& job) {
+  if (im.input.empty()) return "'image' expects a FILE to print";
+  if (std::string clash = placement_clash(im); !clash.empty()) return clash;
+  if (im.poster_um && (im.pages_across != 1 || im.pages_down != 1)) {
+    return "options --poster-size and --pages exclude each other: the size decides the page count";
+  }
+  if (im.marks && im.overlap_um == 0) {
+    return "option --marks needs --overlap: the marks are drawn in the overlap that is cut away";
+  }
+  if (!im.preview.empty() && !job.output.empty()) {
+    return "options --preview and --output exclude each other: a preview prints nothing";
+  }
+  return {};
+}
+
+std::string check_form(const FormOptions& fo) {
+  if (fo.input.empty()) return "'form' expects a FILE to print (a form description)";
+  return placement_clash(fo);
+}
+
+}  // namespace
+
 ParsedCommandLine parse_command_line(const std::vector<std::string>& given) {
   ParsedCommandLine result;
-  std::vector<std::string> args = given;
-  // "prnprint help [COMMAND]" is "prnprint [COMMAND] --help".
-  if (!args.empty() && args[0] == "help") {
-    args.erase(args.begin());
-    args.resize(std::min<std::size_t>(args.size(), 1));
-    args.emplace_back("--help");
-  }
+  const std::vector<std::string> args = help_as_flag(given);
 
   CLI::App app("prnprint - print images and window forms, also as posters", "prnprint");
   app.formatter(std::make_shared<Formatter>());
@@ -548,56 +620,15 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& given) {
                                        "': use 'printers', 'image FILE.bmp' or 'form FILE' (see --help)";
     return result;
   }
-  CLI::App* cmd = subs[0];
-  result.command = cmd->get_name();
-  for (const std::string& extra : cmd->remaining()) {
-    // CLI11 keeps the "--" that ended the options among the extras of a command that allows them.
-    if (extra == "--") continue;
-    if (extra.size() > 1 && extra[0] == '-') {
-      result.text = "unknown option '" + extra + "'";
-    } else if (result.options.command == Command::Image || result.options.command == Command::Form) {
-      const std::string& input =
-          result.options.command == Command::Image ? result.options.image.input : result.options.form.input;
-      result.text = "only one FILE can be printed, got '" + input + "' and '" + extra + "'";
-    } else {
-      result.text = "'" + result.command + "' takes no arguments, not '" + extra + "'";
-    }
-    return result;
+  result.command = subs[0]->get_name();
+  result.text = check_extras(*subs[0], result.options);
+  if (result.text.empty()) result.text = values.convert_all();
+  if (result.text.empty() && result.options.command == Command::Image) {
+    result.text = check_image(result.options.image, result.options.job);
   }
-  result.text = values.convert_all();
-  if (!result.text.empty()) return result;
-
-  if (result.options.command == Command::Image) {
-    ImageOptions& im = result.options.image;
-    if (im.input.empty()) {
-      result.text = "'image' expects a FILE to print";
-      return result;
-    }
-    result.text = placement_clash(im);
-    if (!result.text.empty()) return result;
-    if (im.poster_um && (im.pages_across != 1 || im.pages_down != 1)) {
-      result.text = "options --poster-size and --pages exclude each other: the size decides the page count";
-      return result;
-    }
-    if (im.marks && im.overlap_um == 0) {
-      result.text = "option --marks needs --overlap: the marks are drawn in the overlap that is cut away";
-      return result;
-    }
-    if (!im.preview.empty() && !result.options.job.output.empty()) {
-      result.text = "options --preview and --output exclude each other: a preview prints nothing";
-      return result;
-    }
-  }
-  if (result.options.command == Command::Form) {
-    const FormOptions& fo = result.options.form;
-    if (fo.input.empty()) {
-      result.text = "'form' expects a FILE to print (a form description)";
-      return result;
-    }
-    result.text = placement_clash(fo);
-    if (!result.text.empty()) return result;
-  }
-  result.outcome = ParsedCommandLine::Outcome::Run;
+  if (result.text.empty() && result.options.command == Command::Form)
+    result.text = check_form(result.options.form);
+  if (result.text.empty()) result.outcome = ParsedCommandLine::Outcome::Run;
   return result;
 }
 
