@@ -1,7 +1,9 @@
 // Sending one band to the device: StretchDIBits first, a device-dependent bitmap for the rest of the job
 // once the driver refuses it; clipped to the band's tile, then the sleep and the flush.
 #include <limits>
+#include <utility>
 
+#include "platform/gdi/gdi_guards.h"
 #include "platform/kernel/winbase.h"
 #include "platform/user/message_box.h"
 #include "printing/bands/PrnBands.h"
@@ -13,39 +15,6 @@ namespace {
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 
-// Narrows the DC's clip to the tile for drawing that overhangs it; restores the DC afterwards.
-class TileClip {
- public:
-  TileClip(HDC dc, const TRect& tile, bool needed) : m_dc(dc) {
-    if (!needed) return;
-    m_level = SaveDC(dc);
-    m_ok = m_level != 0 && IntersectClipRect(dc, tile.Left, tile.Top, tile.Right, tile.Bottom) != ERROR;
-  }
-  ~TileClip() {
-    if (m_level != 0) RestoreDC(m_dc, m_level);
-  }
-  TileClip(const TileClip&) = delete;
-  TileClip& operator=(const TileClip&) = delete;
-  bool ok() const { return m_ok; }
-
- private:
-  HDC m_dc;
-  int m_level = 0;
-  bool m_ok = true;
-};
-
-// The memory DC and device-dependent bitmap of the fallback, released in the platform's order.
-struct DdbObjects {
-  HDC mem = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ previous = nullptr;
-  ~DdbObjects() {
-    if (previous != nullptr) SelectObject(mem, previous);
-    if (bitmap != nullptr) DeleteObject(bitmap);
-    if (mem != nullptr) DeleteDC(mem);
-  }
-};
-
 struct Drawn {
   int x, y, width, height;
 };
@@ -53,15 +22,13 @@ struct Drawn {
 // The fallback: the band as a bitmap compatible with the device, blitted or stretched. A memory DC or
 // bitmap that cannot be made or selected counts as a failed blit.
 bool blit_ddb(HDC dc, const BandOutput& band, const Drawn& to) {
-  DdbObjects ddb;
-  ddb.mem = CreateCompatibleDC(dc);
-  if (ddb.mem == nullptr) return false;
-  ddb.bitmap = CreateDIBitmap(dc, &band.header->bmiHeader, CBM_INIT, band.bits, band.header, DIB_RGB_COLORS);
-  if (ddb.bitmap == nullptr) return false;
-  ddb.previous = SelectObject(ddb.mem, ddb.bitmap);
-  if (ddb.previous == nullptr) return false;
-  if (band.bitblt) return BitBlt(dc, to.x, to.y, band.width, band.height, ddb.mem, 0, 0, SRCCOPY) != 0;
-  return StretchBlt(dc, to.x, to.y, to.width, to.height, ddb.mem, 0, 0, band.width, band.height, SRCCOPY) !=
+  gdi::OwnedObject<HBITMAP> bitmap(
+      CreateDIBitmap(dc, &band.header->bmiHeader, CBM_INIT, band.bits, band.header, DIB_RGB_COLORS));
+  if (!bitmap) return false;
+  const gdi::MemoryDC ddb(dc, std::move(bitmap));
+  if (!ddb.ok()) return false;
+  if (band.bitblt) return BitBlt(dc, to.x, to.y, band.width, band.height, ddb.dc(), 0, 0, SRCCOPY) != 0;
+  return StretchBlt(dc, to.x, to.y, to.width, to.height, ddb.dc(), 0, 0, band.width, band.height, SRCCOPY) !=
          0;
 }
 
@@ -76,8 +43,13 @@ bool draw_band(const BandDevice& device, const BandOutput& band, const TRect& ti
   // clip keeps each unit of the page to the one band that owns it.
   const bool overhangs = to.x < tile.Left || to.y < tile.Top || band.x + band.draw_width > tile.Right ||
                          band.y + band.draw_height > tile.Bottom;
-  TileClip clip(device.dc, tile, overhangs);
-  if (!clip.ok()) return false;
+  gdi::SavedDC clip;
+  if (overhangs) {
+    clip = gdi::SavedDC(device.dc);
+    if (!clip.ok() || IntersectClipRect(device.dc, tile.Left, tile.Top, tile.Right, tile.Bottom) == ERROR) {
+      return false;
+    }
+  }
 
   if (ddb_active == 0) {
     if (StretchDIBits(device.dc, to.x, to.y, to.width, to.height, 0, 0, band.width, band.height, band.bits,

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/kernel/global_block.h"
 #include "printing/PrnDib.h"
 #include "printing/bands/PrnBands.h"
 
@@ -49,15 +50,8 @@ bool plan_band(const TPrnDibJob& job, const TPrnTileInfo& info, Sampling samplin
 
 // The band's two blocks, released bits first on every path.
 struct BandBlocks {
-  void* header = nullptr;
-  void* bits = nullptr;
-  ~BandBlocks() { release(); }
-  void release() {
-    PrnDibGlobalFree(bits);
-    PrnDibGlobalFree(header);
-    bits = nullptr;
-    header = nullptr;
-  }
+  kernel::GlobalBlock header;
+  kernel::GlobalBlock bits;
 };
 
 // Copies the sampled pixels of one source row into a band row. `contiguous` says that the columns
@@ -136,24 +130,24 @@ std::int32_t build_and_send(TPrnTileInfo& info, TPrnDibJob& job, Sampling sampli
   if (!plan_band(job, info, sampling, band)) return 0;
 
   BandBlocks blocks;
-  blocks.header = PrnDibGlobalAlloc(static_cast<std::size_t>(image.HeaderSize));
-  if (blocks.header == nullptr) return 0;
-  std::memcpy(blocks.header, image.Header, static_cast<std::size_t>(image.HeaderSize));
-  auto* header = static_cast<BITMAPINFOHEADER*>(blocks.header);
+  blocks.header = kernel::GlobalBlock::adopt(PrnDibGlobalAlloc(static_cast<std::size_t>(image.HeaderSize)));
+  if (!blocks.header.ok()) return 0;
+  std::memcpy(blocks.header.get(), image.Header, static_cast<std::size_t>(image.HeaderSize));
+  auto* header = static_cast<BITMAPINFOHEADER*>(blocks.header.get());
   header->biSize = sizeof(BITMAPINFOHEADER);
   header->biWidth = band.x.count();
   header->biHeight = band.y.count();
   header->biPlanes = 1;
   header->biSizeImage = static_cast<DWORD>(band.bytes);
 
-  blocks.bits = PrnDibGlobalAlloc(static_cast<std::size_t>(band.bytes));
-  if (blocks.bits == nullptr) return 0;
-  auto* bits = static_cast<BYTE*>(blocks.bits);
+  blocks.bits = kernel::GlobalBlock::adopt(PrnDibGlobalAlloc(static_cast<std::size_t>(band.bytes)));
+  if (!blocks.bits.ok()) return 0;
+  auto* bits = static_cast<BYTE*>(blocks.bits.get());
   if (!build_rows(job, info, band, bits)) return 0;
 
   const TRect& d = job.DestRect;
   prn_bands::BandOutput out;
-  out.header = static_cast<const BITMAPINFO*>(blocks.header);
+  out.header = static_cast<const BITMAPINFO*>(blocks.header.get());
   out.bits = bits;
   out.width = band.x.count();
   out.height = band.y.count();
@@ -163,7 +157,8 @@ std::int32_t build_and_send(TPrnTileInfo& info, TPrnDibJob& job, Sampling sampli
   out.draw_height = band.y.draw_end - band.y.draw_start;
   out.bitblt = sampling == Sampling::AtDestination && band.x.factor == 1 && band.y.factor == 1;
   const bool printed = prn_bands::send_band(device_of(job), out, info.TileRect, job.DdbActive);
-  blocks.release();
+  blocks.bits.reset();
+  blocks.header.reset();
 
   if (!printed || !report_progress(job, info)) return 0;
   return -1;

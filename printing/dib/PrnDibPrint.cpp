@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/gdi/gdi_guards.h"
+#include "platform/kernel/global_block.h"
 #include "printing/PrnDib.h"
 #include "printing/bands/PrnBands.h"
 
@@ -10,43 +12,31 @@ namespace {
 
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
-// The blocks of one print, freed on every path: the decoded rows first, then the header block.
+// The blocks of one print: the header copy, then the decoded rows, freed in reverse on every path.
 struct PrintBlocks {
-  void* header = nullptr;
-  void* decoded = nullptr;
-  ~PrintBlocks() {
-    PrnDibGlobalFree(decoded);
-    PrnDibGlobalFree(header);
-  }
+  kernel::GlobalBlock header;
+  kernel::GlobalBlock decoded;
 };
 
-// A palette selected into the caller's DC for the walk: the previous one goes back, a palette this
-// call created is deleted afterwards. Declared after PrintBlocks, so it is undone before they are freed.
-struct SelectedPalette {
-  HDC dc = nullptr;
-  HPALETTE previous = nullptr;
-  HPALETTE created = nullptr;
-  bool selected = false;
-  ~SelectedPalette() {
-    if (selected) SelectPalette(dc, previous, FALSE);
-    if (created != nullptr) DeleteObject(created);
-  }
+// The palette selected into the caller's DC for the walk: the one given, or one made from the image on a
+// palette device. The previous palette goes back before a palette made here is deleted.
+struct WalkPalette {
+  gdi::OwnedObject<HPALETTE> created;
+  gdi::SelectedPalette selected;
 };
 
 void select_palette(const TPrnDibJob& job, const void* header, HPALETTE given, BOOL force_background,
-                    BOOL make_palette, SelectedPalette& selection) {
-  HPALETTE palette = given;
+                    BOOL make_palette, WalkPalette& palette) {
+  HPALETTE chosen = given;
   if (given != nullptr) {
     if (PrnDibIsPaletteDevice(job.DC) == 0) return;
   } else {
     if (make_palette == 0 || PrnDibIsPaletteDevice(job.DC) == 0) return;
-    palette = PrnDibCreatePalette(header);
-    if (palette == nullptr) return;
-    selection.created = palette;
+    palette.created.reset(PrnDibCreatePalette(header));
+    chosen = palette.created.get();
+    if (chosen == nullptr) return;
   }
-  selection.dc = job.DC;
-  selection.previous = SelectPalette(job.DC, palette, force_background);
-  selection.selected = true;
+  palette.selected = gdi::SelectedPalette(job.DC, chosen, force_background);
   RealizePalette(job.DC);
 }
 
@@ -59,9 +49,9 @@ std::int32_t copy_header(const void* Header, PrintBlocks& blocks, TPrnDibImage& 
                                           image.RowStride, image.TopDown);
   if (image.HeaderSize < 1 || image.ImageSize < 1 || image.RowStride < 1) return BAD_PARAMETER;
 
-  blocks.header = PrnDibGlobalAlloc(static_cast<std::size_t>(image.HeaderSize));
-  if (blocks.header == nullptr) return MEMORY_ALLOC_FAILED;
-  image.Header = static_cast<BITMAPINFOHEADER*>(blocks.header);
+  blocks.header = kernel::GlobalBlock::adopt(PrnDibGlobalAlloc(static_cast<std::size_t>(image.HeaderSize)));
+  if (!blocks.header.ok()) return MEMORY_ALLOC_FAILED;
+  image.Header = static_cast<BITMAPINFOHEADER*>(blocks.header.get());
 
   if (PrnDibIsCoreHeader(Header) != 0) {
     if (PrnDibCoreToInfoHeader(Header, image.Header, image.ColorCount, image.ImageSize) == 0) {
@@ -121,9 +111,9 @@ std::int32_t prepare_rows(const void* Header, const void* Bits, PrintBlocks& blo
   const DWORD compression = image.Header->biCompression;
   if (compression == BI_RLE8 || compression == BI_RLE4) {
     job.OwnsDecodedBits = -1;
-    blocks.decoded = PrnDibGlobalAlloc(static_cast<std::size_t>(image.ImageSize));
-    if (blocks.decoded == nullptr) return MEMORY_ALLOC_FAILED;
-    image.Bits = static_cast<BYTE*>(blocks.decoded);
+    blocks.decoded = kernel::GlobalBlock::adopt(PrnDibGlobalAlloc(static_cast<std::size_t>(image.ImageSize)));
+    if (!blocks.decoded.ok()) return MEMORY_ALLOC_FAILED;
+    image.Bits = static_cast<BYTE*>(blocks.decoded.get());
     if (PrnDibDecodeRle(Header, static_cast<const BYTE*>(Bits), &image) == 0) return MEMORY_READ_FAILED;
   } else {
     // The caller's rows are only ever read.
@@ -143,7 +133,7 @@ std::int32_t walk_bands(TPrnDibJob& job, const void* Header, HPALETTE Palette, B
   if (!prn_bands::band_size(job.DC, job.Image.Header->biBitCount, band_width, band_height)) {
     return USER_ABORT_OR_OTHER_ERROR;
   }
-  SelectedPalette palette;
+  WalkPalette palette;
   select_palette(job, Header, Palette, ForceBackground, MakePalette, palette);
 
   job.DdbActive = PrnDibSettings.UseDdb != 0 ? -1 : 0;

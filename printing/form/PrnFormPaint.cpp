@@ -2,11 +2,11 @@
 // its class name, never copying from the screen.
 #include <initializer_list>
 
+#include "platform/gdi/gdi_guards.h"
 #include "platform/user/winuser.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/typinfo.h"
 #include "printing/PrnForm.h"
-#include "printing/form/PrnFormGdi.h"
 #include "printing/form/PrnFormMessages.h"
 
 namespace {
@@ -137,7 +137,7 @@ void paint_check_list_box(TControl* control, HDC dc, RECT r) {
   FillRect(dc, &r, brush_of(control));
   if (flags != 0) DrawEdge(dc, &r, edge, flags);
   {
-    SavedDC saved(dc);
+    gdi::SavedDC saved(dc);
     PrnFormEnterInterior(dc, r);
     OffscreenCopy copy(control->Width(), control->Height());
     deliver(control, WM_PRINT, copy.dc(), PRF_CLIENT);
@@ -153,7 +153,7 @@ void paint_lookup_list_box(TControl* control, HDC dc, RECT r) {
   FillRect(dc, &r, brush_of(control));
   if (flags != 0) DrawEdge(dc, &r, edge, flags);
   {
-    SavedDC saved(dc);
+    gdi::SavedDC saved(dc);
     PrnFormEnterInterior(dc, r);
     deliver(control, WM_ERASEBKGND, dc);
     deliver(control, WM_PAINT, dc);
@@ -200,7 +200,7 @@ void paint_tool_window(TControl* control, HDC dc, RECT r) {
 }
 
 void paint_tabs(TControl* control, HDC dc) {
-  SavedDC saved(dc);
+  gdi::SavedDC saved(dc);
   deliver(control, WM_ERASEBKGND, dc);
   deliver(control, WM_PAINT, dc);
   deliver(control, WM_PRINT, dc, PRF_NONCLIENT);
@@ -227,7 +227,7 @@ LONG twips(LONG pixels, int pixels_per_inch) {
 void paint_rich_edit(TControl* control, HDC dc) {
   RECT r{};
   {
-    SavedDC saved(dc);
+    gdi::SavedDC saved(dc);
     POINT p0{};
     control->Perform(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&p0), 0);
     MoveWindowOrg(dc, p0.x + 1, p0.y + 1);
@@ -279,7 +279,7 @@ void paint_rich_edit(TControl* control, HDC dc) {
 }
 
 void paint_hot_key(TControl* control, HDC dc) {
-  SavedDC saved(dc);
+  gdi::SavedDC saved(dc);
   deliver(control, WM_PRINT, dc, kEverything);
   TWinControl* w = windowed(control);
   HWND window = w->Handle();
@@ -292,8 +292,8 @@ void paint_hot_key(TControl* control, HDC dc) {
       PrnFormHotKeyText(static_cast<BYTE>(hot_key & 0xFF), static_cast<BYTE>(hot_key >> 8 & 0xFF));
 
   // The font goes before the saved state is restored: it is selected only within this scope.
-  Owned<HFONT> font(CreateFontIndirectW(&lf));
-  Selected selected(dc, font.get());
+  gdi::OwnedObject<HFONT> font(CreateFontIndirectW(&lf));
+  const gdi::SelectedObject selected(dc, font.get());
   RECT client{};
   GetClientRect(window, &client);
   const int bx = (control->Width() - (client.right - client.left)) / 2;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/kernel/global_block.h"
 #include "platform/user/winuser.h"
 #include "platform/vcl/forms.h"
 #include "printing/PrnForm.h"
@@ -13,29 +14,6 @@
 #include "printing/form/PrnFormSharp.h"
 
 namespace {
-
-/// The two header blocks of a job, released on every path.
-class HeaderBlocks {
- public:
-  explicit HeaderBlocks(TPrnFormJob& job) : m_job(job) {}
-  ~HeaderBlocks() {
-    PrnGlobalFree(m_job.OutHeader);
-    PrnGlobalFree(m_job.BandHeader);
-    m_job.OutHeader = nullptr;
-    m_job.BandHeader = nullptr;
-  }
-  bool allocate() {
-    m_job.BandHeader = PrnGlobalAlloc(PRN_FORM_HEADER_BLOCK_SIZE);
-    if (m_job.BandHeader == nullptr) return false;
-    m_job.OutHeader = PrnGlobalAlloc(PRN_FORM_HEADER_BLOCK_SIZE);
-    return m_job.OutHeader != nullptr;
-  }
-  HeaderBlocks(const HeaderBlocks&) = delete;
-  HeaderBlocks& operator=(const HeaderBlocks&) = delete;
-
- private:
-  TPrnFormJob& m_job;
-};
 
 /// The own abort dialog with the form's window disabled and the dialog as the message owner; undone in
 /// reverse on every path: owner back, dialog freed, the window's earlier enabled state back.
@@ -136,8 +114,15 @@ BOOL print(TCustomForm* form, HDC dc, std::int32_t x, std::int32_t y, std::int32
   job.Progress = PrnFormProgressFn;
   job.ProgressData = &job;
 
-  HeaderBlocks blocks(job);
-  if (!blocks.allocate()) return 0;
+  // The two header blocks, reused by every band and released on every path.
+  const kernel::GlobalBlock band_header =
+      kernel::GlobalBlock::adopt(PrnGlobalAlloc(PRN_FORM_HEADER_BLOCK_SIZE));
+  if (!band_header.ok()) return 0;
+  const kernel::GlobalBlock out_header =
+      kernel::GlobalBlock::adopt(PrnGlobalAlloc(PRN_FORM_HEADER_BLOCK_SIZE));
+  if (!out_header.ok()) return 0;
+  job.BandHeader = band_header.get();
+  job.OutHeader = out_header.get();
   std::int32_t tile_width = 0;
   std::int32_t tile_height = 0;
   if (!prn_bands::band_size(dc, 24, tile_width, tile_height)) return 0;

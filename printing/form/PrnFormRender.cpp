@@ -1,12 +1,10 @@
 // The form printer's measuring of a form and rendering of a control tree into a band's DC.
+#include "platform/gdi/gdi_guards.h"
 #include "platform/user/winuser.h"
 #include "platform/vcl/forms.h"
 #include "printing/PrnForm.h"
-#include "printing/form/PrnFormGdi.h"
 
 namespace {
-
-using prn_form::SavedDC;
 
 TScrollingWinControl* scrolling(TControl* control) {
   if (PrnFormInheritsFrom(control, "TScrollingWinControl") == 0) return nullptr;
@@ -74,7 +72,7 @@ void PrnFormRenderControl(TControl* Control, HDC DC, std::int32_t X, std::int32_
   TWinControl* w = windowed(Control);
   if (w == nullptr) {
     {
-      SavedDC saved(DC);
+      gdi::SavedDC saved(DC);
       IntersectClipRect(DC, 0, 0, Control->Width(), Control->Height());
       if (!hook_painted(Control, DC, Job)) PrnFormPaintControl(Control, DC);
     }
@@ -82,7 +80,7 @@ void PrnFormRenderControl(TControl* Control, HDC DC, std::int32_t X, std::int32_
     return;
   }
   {
-    SavedDC saved(DC);
+    gdi::SavedDC saved(DC);
     PaintCopy marked(Control);
     enter_windowed(Control, DC, X, Y);
     if (!hook_painted(Control, DC, Job)) PrnFormPaintControl(Control, DC);
@@ -106,7 +104,7 @@ void PrnFormRenderScrollBox(TControl* Control, HDC DC, std::int32_t X, std::int3
     return;
   }
   {
-    SavedDC saved(DC);
+    gdi::SavedDC saved(DC);
     PaintCopy marked(Control);
     enter_windowed(Control, DC, X, Y);
     if (!hook_painted(Control, DC, Job)) {

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <optional>
 
+#include "platform/gdi/gdi_guards.h"
+#include "platform/kernel/global_block.h"
 #include "platform/kernel/winbase.h"
 #include "platform/user/winuser.h"
 #include "platform/vcl/forms.h"
@@ -13,7 +14,6 @@
 #include "printing/PrnUtils.h"
 #include "printing/bands/PrnBands.h"
 #include "printing/form/PrnFormColors.h"
-#include "printing/form/PrnFormGdi.h"
 
 namespace {
 
@@ -39,79 +39,20 @@ std::int32_t saturate(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp(v, kInt32Min, kInt32Max));
 }
 
-/// The band's memory DC with its 24-bit DIB section selected; released on every path, and explicitly
-/// before the band's output.
-class BandSurface {
- public:
-  /// False when the DC, the bitmap or its pixels cannot be had; nothing is then left allocated.
-  bool create(const BITMAPINFO* header, const TPrnFormJob& job) {
-    HDC screen = GetDC(nullptr);
-    m_dc = CreateCompatibleDC(screen);
-    if (m_dc == nullptr) {
-      ReleaseDC(nullptr, screen);
-      return false;
-    }
-    void* bits = nullptr;
-    m_bitmap = CreateDIBSection(screen, header, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (m_bitmap == nullptr || bits == nullptr) {
-      release();
-      return false;
-    }
-    m_bits = static_cast<BYTE*>(bits);
-    flush(job);
-    m_old = SelectObject(m_dc, m_bitmap);
-    return true;
-  }
-  ~BandSurface() { release(); }
-
-  void release() {
-    if (m_old != nullptr) SelectObject(m_dc, m_old);
-    if (m_bitmap != nullptr) DeleteObject(m_bitmap);
-    if (m_dc != nullptr) DeleteDC(m_dc);
-    m_old = nullptr;
-    m_bitmap = nullptr;
-    m_dc = nullptr;
-    m_bits = nullptr;
-  }
-
-  HDC dc() const { return m_dc; }
-  const BYTE* bits() const { return m_bits; }
-
- private:
-  HDC m_dc = nullptr;
-  HBITMAP m_bitmap = nullptr;
-  HGDIOBJ m_old = nullptr;
-  BYTE* m_bits = nullptr;
-};
-
-/// A block from PrnGlobalAlloc, released with the scope.
-class Block {
- public:
-  explicit Block(std::size_t size) : m_block(PrnGlobalAlloc(size)) {}
-  ~Block() { PrnGlobalFree(m_block); }
-  Block(const Block&) = delete;
-  Block& operator=(const Block&) = delete;
-  BYTE* get() const { return static_cast<BYTE*>(m_block); }
-
- private:
-  void* m_block;
-};
-
 /// The form's background, then its OnPaint handler or the caller's whole-form hook.
 void paint_form_surface(TCustomForm* form, HDC dc, const TPrnFormJob& job) {
   const TPrnFormPaintFn& hook = job.FormPaintFn;
   PPropInfo on_paint = GetPropInfo(form, "OnPaint");
   if (on_paint == nullptr) {
     if (hook.Code == nullptr) return;
-    SavedDC saved(dc);
+    gdi::SavedDC saved(dc);
     hook.Code(hook.Data, dc);
     flush(job);
     return;
   }
   const TMethod handler = GetMethodProp(form, on_paint);
   if (handler.Code == nullptr || handler.Data == nullptr) return;
-  SavedDC saved(dc);
+  gdi::SavedDC saved(dc);
   if (hook.Code != nullptr && hook.Code(hook.Data, dc) != 0) return;
   {
     // The canvas gets its own handle back and is unlocked also when the handler raises.
@@ -181,6 +122,12 @@ bool render_children(const TPrnTileInfo& info, const TPrnFormJob& job, HDC dc, c
 
 enum class Rendered { Done, Failed, Stopped };
 
+/// The band's memory DC with its 24-bit DIB section, and the section's pixels.
+struct BandSurface {
+  gdi::MemoryDC surface;
+  const BYTE* bits = nullptr;
+};
+
 // ---- Render: the band's part of the form, at the form's own resolution, into a 24-bit DIB section.
 Rendered render_band(const TPrnTileInfo& info, const TPrnFormJob& job, const BandPlan& plan,
                      BandSurface& band) {
@@ -194,8 +141,13 @@ Rendered render_band(const TPrnTileInfo& info, const TPrnFormJob& job, const Ban
   band_header->biBitCount = 24;
   band_header->biSizeImage = static_cast<DWORD>(dib_stride(plan.x.span, 24) * plan.y.span);
 
-  if (!band.create(static_cast<const BITMAPINFO*>(job.BandHeader), job)) return Rendered::Failed;
-  HDC dc = band.dc();
+  void* bits = nullptr;
+  band.surface = gdi::MemoryDC::dib_section(nullptr, static_cast<const BITMAPINFO*>(job.BandHeader),
+                                            DIB_RGB_COLORS, &bits);
+  if (!band.surface.ok() || bits == nullptr) return Rendered::Failed;
+  band.bits = static_cast<const BYTE*>(bits);
+  flush(job);
+  HDC dc = band.surface.dc();
   const RECT whole{0, 0, plan.x.span, plan.y.span};
   FillRect(dc, &whole, form->Brush()->Handle());
 
@@ -223,11 +175,11 @@ Rendered render_band(const TPrnTileInfo& info, const TPrnFormJob& job, const Ban
 // ---- Reduce: the band's distinct colours, in the order first met, pick the smallest depth; the
 // sampled pixels are packed at that depth into `out`, described by the job's OutHeader.
 bool reduce_band(const TPrnFormJob& job, const BandPlan& plan, const BandSurface& band,
-                 std::optional<Block>& out) {
+                 kernel::GlobalBlock& out) {
   std::memset(job.OutHeader, 0, PRN_FORM_HEADER_BLOCK_SIZE);
   auto* out_header = static_cast<BITMAPINFOHEADER*>(job.OutHeader);
   auto* table = reinterpret_cast<RGBQUAD*>(static_cast<BYTE*>(job.OutHeader) + sizeof(BITMAPINFOHEADER));
-  const Band24 pixels{band.bits(), plan.x.span, plan.y.span};
+  const Band24 pixels{band.bits, plan.x.span, plan.y.span};
   int colors = 0;
   WORD depth = 24;
   if (job.Options.FullColor == 0) {
@@ -245,9 +197,9 @@ bool reduce_band(const TPrnFormJob& job, const BandPlan& plan, const BandSurface
   out_header->biSizeImage = static_cast<DWORD>(out_bytes);
   out_header->biClrUsed = out_header->biClrImportant = depth == 24 ? 0 : static_cast<DWORD>(colors);
 
-  out.emplace(static_cast<std::size_t>(out_bytes));
-  if (out->get() == nullptr) return false;
-  pack_band(pixels, plan.x.samples, plan.y.samples, depth, table, colors, out->get());
+  out = kernel::GlobalBlock::adopt(PrnGlobalAlloc(static_cast<std::size_t>(out_bytes)));
+  if (!out.ok()) return false;
+  pack_band(pixels, plan.x.samples, plan.y.samples, depth, table, colors, static_cast<BYTE*>(out.get()));
   return true;
 }
 
@@ -270,13 +222,13 @@ bool output_band(TPrnFormJob& job, const TPrnTileInfo& info, const BandPlan& pla
 BOOL run_band(const TPrnTileInfo& info, TPrnFormJob& job) {
   BandPlan plan;
   if (!plan_band(info, job, plan)) return 0;
-  std::optional<Block> out;
+  kernel::GlobalBlock out;
   {
     BandSurface band;
     if (render_band(info, job, plan, band) != Rendered::Done) return 0;
     if (!reduce_band(job, plan, band, out)) return 0;
   }  // the band DC and bitmap go before the output starts
-  const bool printed = output_band(job, info, plan, out->get());
+  const bool printed = output_band(job, info, plan, static_cast<const BYTE*>(out.get()));
   if (!progress_says_go_on(info, job)) return 0;
   return printed ? -1 : 0;
 }
