@@ -10,6 +10,18 @@
 
 namespace prn_bands {
 
+/// The settings each engine starts with: no message boxes, StretchDIBits first, no sleep, no reduction,
+/// the bands sampled by the engine.
+inline constexpr TPrnBandSettings kDefaultSettings{
+    .ShowErrors = 0,
+    .UseDdb = 0,
+    .SleepAfterBlt = -1,
+    .MessageOwner = nullptr,
+    .ReductionX = 1,
+    .ReductionY = 1,
+    .WinStretch = 0,
+};
+
 // ---------------------------------------------------------------------------------------------
 // Tile walker.
 

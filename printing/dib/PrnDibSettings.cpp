@@ -1,19 +1,11 @@
 // The image printer's settings with their setters, and its own pair of memory-block routines.
 #include "platform/kernel/winbase.h"
 #include "printing/PrnDib.h"
+#include "printing/bands/PrnBands.h"
 
 namespace {
 
-// Defaults that hold from program start: no boxes, StretchDIBits first, no sleep, no reduction.
-TPrnDibSettings g_settings{
-    .ShowErrors = FALSE,
-    .UseDdb = FALSE,
-    .SleepAfterBlt = -1,
-    .MessageOwner = nullptr,
-    .ReductionX = 1,
-    .ReductionY = 1,
-    .WinStretch = FALSE,
-};
+TPrnDibSettings g_settings = prn_bands::kDefaultSettings;
 
 // Flags that cross the interface are stored as the system's own true (all bits set) or 0.
 BOOL as_flag(BOOL value) { return value != 0 ? -1 : 0; }

@@ -1,21 +1,10 @@
 // The form printer's settings with their setters.
 #include "printing/PrnForm.h"
+#include "printing/bands/PrnBands.h"
 
 namespace {
 
-// Defaults that hold from program start: no boxes, StretchDIBits first, no sleep, no reduction.
-TPrnFormSettings g_settings{
-    {
-        .ShowErrors = 0,
-        .UseDdb = 0,
-        .SleepAfterBlt = -1,
-        .MessageOwner = nullptr,
-        .ReductionX = 1,
-        .ReductionY = 1,
-        .WinStretch = 0,
-    },
-    /*Sharp=*/0,
-};
+TPrnFormSettings g_settings{prn_bands::kDefaultSettings, /*Sharp=*/0};
 
 // The form printer's boolean settings hold 1 or 0.
 BOOL as_setting(BOOL value) { return value != 0 ? 1 : 0; }
