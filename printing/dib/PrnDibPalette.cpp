@@ -2,18 +2,13 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/kernel/global_block.h"
 #include "platform/user/draw.h"
 #include "printing/PrnDib.h"
 
 namespace {
 
 constexpr std::int64_t kMaxPaletteEntries = 256;
-
-// Frees the logical-palette block on every path.
-struct PaletteBlock {
-  void* block = nullptr;
-  ~PaletteBlock() { PrnDibGlobalFree(block); }
-};
 
 // Where the table starts, how many entries count and how wide each is; false when there is none.
 bool find_table(const BYTE* header, const BYTE*& table, std::int64_t& count, int& entry_size) {
@@ -67,10 +62,10 @@ HPALETTE PrnDibCreatePalette(const void* Header) {
   int entry_size = 0;
   if (!find_table(static_cast<const BYTE*>(Header), table, count, entry_size)) return nullptr;
 
-  PaletteBlock block;
-  block.block = PrnDibGlobalAlloc(offsetof(LOGPALETTE, palPalEntry) + sizeof(PALETTEENTRY) * count);
-  if (block.block == nullptr) return nullptr;
-  auto* log = static_cast<LOGPALETTE*>(block.block);
+  const kernel::GlobalBlock block = kernel::GlobalBlock::adopt(
+      PrnDibGlobalAlloc(offsetof(LOGPALETTE, palPalEntry) + sizeof(PALETTEENTRY) * count));
+  if (!block.ok()) return nullptr;
+  auto* log = static_cast<LOGPALETTE*>(block.get());
   log->palVersion = 0x300;
   log->palNumEntries = static_cast<WORD>(count);
   // palPalEntry is declared with one element; the block holds `count`.

@@ -89,35 +89,19 @@ LONG window_style(TControl* control, int index) {
 
 HBRUSH brush_of(TControl* control) { return windowed(control)->Brush()->Handle(); }
 
-/// A white screen-compatible bitmap of the control's size in a memory DC, freed on every path.
-class OffscreenCopy {
- public:
-  OffscreenCopy(int width, int height) : m_width(width), m_height(height) {
-    HDC screen = GetDC(nullptr);
-    m_dc = CreateCompatibleDC(screen);
-    m_bitmap = CreateCompatibleBitmap(screen, width, height);
-    ReleaseDC(nullptr, screen);
-    if (m_dc != nullptr && m_bitmap != nullptr) m_old = SelectObject(m_dc, m_bitmap);
-    PatBlt(m_dc, 0, 0, width, height, WHITENESS);
-  }
-  ~OffscreenCopy() {
-    if (m_old != nullptr) SelectObject(m_dc, m_old);
-    if (m_bitmap != nullptr) DeleteObject(m_bitmap);
-    if (m_dc != nullptr) DeleteDC(m_dc);
-  }
-  OffscreenCopy(const OffscreenCopy&) = delete;
-  OffscreenCopy& operator=(const OffscreenCopy&) = delete;
+/// A white screen-compatible bitmap of the control's size in a memory DC, freed with the guard.
+gdi::MemoryDC white_copy_of(TControl* control) {
+  HDC screen = GetDC(nullptr);
+  gdi::MemoryDC copy = gdi::MemoryDC::compatible(screen, control->Width(), control->Height());
+  ReleaseDC(nullptr, screen);
+  PatBlt(copy.dc(), 0, 0, control->Width(), control->Height(), WHITENESS);
+  return copy;
+}
 
-  HDC dc() const { return m_dc; }
-  void copy_to(HDC target) const { BitBlt(target, 0, 0, m_width, m_height, m_dc, 0, 0, SRCCOPY); }
-
- private:
-  int m_width;
-  int m_height;
-  HDC m_dc = nullptr;
-  HBITMAP m_bitmap = nullptr;
-  HGDIOBJ m_old = nullptr;
-};
+/// Copies a control's offscreen picture to the origin of dc.
+void copy_back(TControl* control, const gdi::MemoryDC& copy, HDC dc) {
+  BitBlt(dc, 0, 0, control->Width(), control->Height(), copy.dc(), 0, 0, SRCCOPY);
+}
 
 /// Draws the border rule's edge into R (shrinking it) and enters the interior; false when no edge.
 bool edge_and_interior(TControl* control, HDC dc, RECT& r) {
@@ -139,9 +123,9 @@ void paint_check_list_box(TControl* control, HDC dc, RECT r) {
   {
     gdi::SavedDC saved(dc);
     PrnFormEnterInterior(dc, r);
-    OffscreenCopy copy(control->Width(), control->Height());
+    const gdi::MemoryDC copy = white_copy_of(control);
     deliver(control, WM_PRINT, copy.dc(), PRF_CLIENT);
-    copy.copy_to(dc);
+    copy_back(control, copy, dc);
   }
   deliver(control, WM_PRINT, dc, kNonClientChildren);
 }
@@ -389,10 +373,10 @@ void PrnFormPaintControl(TControl* Control, HDC DC) {
       deliver(Control, WM_PAINT, DC);
       return;
     case Strategy::SpeedButton: {
-      OffscreenCopy copy(Control->Width(), Control->Height());
+      const gdi::MemoryDC copy = white_copy_of(Control);
       deliver(Control, WM_ERASEBKGND, copy.dc());
       deliver(Control, WM_PAINT, copy.dc());
-      copy.copy_to(DC);
+      copy_back(Control, copy, DC);
       return;
     }
     case Strategy::OtherControl:

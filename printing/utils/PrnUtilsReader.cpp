@@ -2,6 +2,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/kernel/global_block.h"
 #include "printing/PrnUtils.h"
 
 namespace {
@@ -11,12 +12,8 @@ constexpr WORD kBitmapMagic = 0x4D42;  // "BM"
 
 // Frees whatever the reader holds unless the read succeeds and hands it over.
 struct ReadBlocks {
-  void* header = nullptr;
-  void* bits = nullptr;
-  ~ReadBlocks() {
-    PrnGlobalFree(bits);
-    PrnGlobalFree(header);
-  }
+  kernel::GlobalBlock header;
+  kernel::GlobalBlock bits;
 };
 
 struct ImageGeometry {
@@ -90,20 +87,20 @@ bool read_dib(TStream& stream, ReadBlocks& blocks, std::int32_t& width, std::int
     return false;
 
   const std::int64_t header_length = std::int64_t{file.bfOffBits} - static_cast<std::int64_t>(sizeof file);
-  blocks.header = PrnGlobalAlloc(static_cast<std::size_t>(header_length));
-  if (blocks.header == nullptr) return false;
-  stream.ReadBuffer(blocks.header, header_length);
+  blocks.header = kernel::GlobalBlock::adopt(PrnGlobalAlloc(static_cast<std::size_t>(header_length)));
+  if (!blocks.header.ok()) return false;
+  stream.ReadBuffer(blocks.header.get(), header_length);
 
   ImageGeometry g;
-  if (!interpret_header(static_cast<const BYTE*>(blocks.header), header_length, g)) return false;
+  if (!interpret_header(static_cast<const BYTE*>(blocks.header.get()), header_length, g)) return false;
   if (g.width < 1 || g.height < 1 || g.image_size < 32) return false;
   if (g.width > kInt32Max || g.height > kInt32Max || g.image_size > kInt32Max) return false;
   // A lying header must not make us allocate more than the stream can deliver.
   if (g.image_size > remaining - std::int64_t{file.bfOffBits}) return false;
 
-  blocks.bits = PrnGlobalAlloc(static_cast<std::size_t>(g.image_size));
-  if (blocks.bits == nullptr) return false;
-  stream.ReadBuffer(blocks.bits, g.image_size);
+  blocks.bits = kernel::GlobalBlock::adopt(PrnGlobalAlloc(static_cast<std::size_t>(g.image_size)));
+  if (!blocks.bits.ok()) return false;
+  stream.ReadBuffer(blocks.bits.get(), g.image_size);
 
   width = static_cast<std::int32_t>(g.width);
   height = static_cast<std::int32_t>(g.height);
@@ -131,10 +128,8 @@ BOOL PrnReadDibFromStream(TStream* Stream, void*& Header, void*& Bits, std::int3
   }
   if (!ok) return 0;
 
-  Header = blocks.header;
-  Bits = blocks.bits;
-  blocks.header = nullptr;
-  blocks.bits = nullptr;
+  Header = blocks.header.release();
+  Bits = blocks.bits.release();
   Width = width;
   Height = height;
   return -1;
