@@ -137,6 +137,7 @@ constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
 constexpr DWORD BS_PUSHBUTTON = 0x0000;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
+constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
 
 // ---------------------------------------------------------------------------------------------
 // Window procedures and classes.
@@ -336,6 +337,16 @@ BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
 /// Waits until a message arrives from outside the program (input, a display host's events). Headless
 /// nothing ever arrives: returns FALSE at once, and a message loop should end.
 BOOL WaitMessage();
+
+/// Called for a timer's WM_TIMER instead of the window procedure when SetTimer was given one.
+using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
+/// Starts, or restarts with a new period, timer nIDEvent of hWnd: WM_TIMER with the id in WPARAM comes
+/// every uElapse milliseconds (10 at least) when nothing else waits in the queue, as the platform's
+/// timer messages have the lowest priority; a timer that fell behind fires once. Without a window the
+/// id is chosen and returned, and the messages have no window. Returns 0 for a window that does not
+/// exist. A destroyed window's timers end with it.
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
+BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 BOOL TranslateMessage(const MSG* lpMsg);
 /// Calls the procedure of the message's window; 0 for a thread message or a window that is gone.
 LRESULT DispatchMessageW(const MSG* lpMsg);
@@ -480,6 +491,12 @@ class WindowSurface {
   /// Blocks until the surface has posted something (input, a close request); false when nothing can
   /// come, as headless.
   virtual bool wait_for_messages() { return false; }
+  /// As wait_for_messages, but gives up after timeout_ms milliseconds (true then: a timer is due). A
+  /// surface that cannot time out waits as wait_for_messages does.
+  virtual bool wait_for_messages_until(int timeout_ms) {
+    (void)timeout_ms;
+    return wait_for_messages();
+  }
   /// Posts what has arrived from outside (input, window-manager requests) without waiting, and shows what
   /// was painted since the last call. PeekMessageW calls it before it looks at the queue.
   virtual void poll_messages() {}
@@ -490,8 +507,18 @@ class WindowSurface {
 /// Installs a surface (nullptr: back to headless); returns the previous one. The caller keeps ownership.
 WindowSurface* set_window_surface(WindowSurface* surface);
 
+/// The WM_TIMER of a due timer passing the filters (the timer starts its next period when `remove`);
+/// false when none is due.
+bool take_due_timer(MSG* msg, HWND filter, UINT min, UINT max, bool remove);
+/// Milliseconds until the next timer is due (0: one is due), -1 without timers.
+int next_timer_due_ms();
+
 namespace testing {
 
+/// Moves the timers' clock forward, so that a test makes timers due without waiting.
+void advance_clock(unsigned milliseconds);
+/// Timers not yet killed.
+std::size_t live_timers();
 /// Windows not yet destroyed.
 std::size_t live_windows();
 /// Messages waiting in the queue.

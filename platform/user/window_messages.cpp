@@ -109,6 +109,10 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
       return TRUE;
     }
   }
+  if (user::take_due_timer(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0)) {
+    lpMsg->time = ++q.clock;
+    return TRUE;
+  }
   return FALSE;
 }
 
@@ -124,11 +128,22 @@ BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
   return FALSE;
 }
 
-BOOL WaitMessage() { return user::window_surface().wait_for_messages() ? TRUE : FALSE; }
+// A due timer's message is waiting already; a timer due later bounds the wait.
+BOOL WaitMessage() {
+  const int due = user::next_timer_due_ms();
+  if (due == 0) return TRUE;
+  auto& surface = user::window_surface();
+  return (due < 0 ? surface.wait_for_messages() : surface.wait_for_messages_until(due)) ? TRUE : FALSE;
+}
 BOOL TranslateMessage(const MSG*) { return FALSE; }
 
 LRESULT DispatchMessageW(const MSG* lpMsg) {
-  if (lpMsg == nullptr || lpMsg->hwnd == nullptr) return 0;
+  if (lpMsg == nullptr) return 0;
+  if (lpMsg->message == WM_TIMER && lpMsg->lParam != 0) {
+    reinterpret_cast<TIMERPROC>(lpMsg->lParam)(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, lpMsg->time);
+    return 0;
+  }
+  if (lpMsg->hwnd == nullptr) return 0;
   return SendMessageW(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 

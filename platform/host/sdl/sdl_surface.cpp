@@ -395,6 +395,16 @@ bool SdlSurface::wait_for_messages() {
   return true;
 }
 
+bool SdlSurface::wait_for_messages_until(int timeout_ms) {
+  sync();
+  present_all();
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, timeout_ms) == 0) return true;  // timed out: a timer is due
+  handle(e);
+  while (SDL_PollEvent(&e) != 0) handle(e);
+  return true;
+}
+
 void SdlSurface::cursor_changed(HCURSOR cursor) {
   SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
   if (cursor == LoadCursorW(nullptr, IDC_HAND)) id = SDL_SYSTEM_CURSOR_HAND;

@@ -27,6 +27,7 @@ class SdlSurface final : public user::WindowSurface {
   void window_changed(HWND hwnd) override;
   void window_destroyed(HWND hwnd) override;
   bool wait_for_messages() override;
+  bool wait_for_messages_until(int timeout_ms) override;
   void poll_messages() override;
   void cursor_changed(HCURSOR cursor) override;
 
