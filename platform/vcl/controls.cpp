@@ -83,6 +83,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   m_width = AWidth;
   m_height = AHeight;
   Invalidate();
+  if (m_parent != nullptr) m_parent->ChildChanged(this);
 }
 
 TRect TControl::ClientRect() const { return TRect(0, 0, m_width, m_height); }
@@ -122,6 +123,7 @@ void TControl::SetVisible(bool Value) {
   if (Value == m_visible) return;
   m_visible = Value;
   if (m_parent != nullptr) m_parent->Invalidate();
+  if (m_parent != nullptr) m_parent->ChildChanged(this);
 }
 
 void TControl::SetEnabled(bool Value) {
@@ -305,6 +307,7 @@ void TWinControl::InsertControl(TControl* AControl) {
     }
   }
   Invalidate();
+  ChildChanged(AControl);
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
@@ -317,6 +320,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
     w->DestroyWnd();
   }
   Invalidate();
+  if (!m_destroying_children) ChildChanged(AControl);
 }
 
 bool TWinControl::ContainsControl(const TControl* Control) const {
@@ -612,13 +616,23 @@ void TWinControl::WMPrint(TMessage& Message) {
   }
 }
 
+// The non-windowed child that was pressed and not yet released: it keeps the mouse until the button
+// comes up, wherever the mouse goes, as the platform's controls capture it.
+TControl* TWinControl::MouseHolder() const {
+  for (TControl* c : m_controls) {
+    if (c->ControlState().Contains(csLButtonDown)) return c;
+  }
+  return nullptr;
+}
+
 void TWinControl::WMMouse(TMessage& Message) {
   const TPoint p = mouse_point(Message.LParam);
   // A click on a control that takes the focus gives it the focus first.
   if (Message.Msg == WM_LBUTTONDOWN && m_tab_stop && Enabled() && m_handle != nullptr &&
       GetFocus() != m_handle)
     ::SetFocus(m_handle);
-  if (TControl* c = ControlAtPos(p); c != nullptr && c->Enabled()) {
+  TControl* holder = Message.Msg == WM_LBUTTONUP ? MouseHolder() : nullptr;
+  if (TControl* c = holder != nullptr ? holder : ControlAtPos(p); c != nullptr && (c->Enabled() || c == holder)) {
     const auto x = static_cast<WORD>(p.X - c->Left());
     const auto y = static_cast<WORD>(p.Y - c->Top());
     Message.Result = c->Perform(Message.Msg, Message.WParam, static_cast<LPARAM>(MAKELONG(x, y)));
@@ -649,10 +663,17 @@ LPCWSTR cursor_name(TCursor cursor) {
 }  // namespace
 
 // The mouse over a control shows the control's cursor; a non-windowed child has its own.
+// The move goes on to the child that holds the mouse, or else the enabled one under it.
 void TWinControl::WMMouseMove(TMessage& Message) {
-  const TControl* c = ControlAtPos(mouse_point(Message.LParam));
-  if (c == nullptr) c = this;
-  ::SetCursor(LoadCursorW(nullptr, cursor_name(c->Cursor())));
+  const TPoint p = mouse_point(Message.LParam);
+  TControl* c = MouseHolder();
+  if (c == nullptr) c = ControlAtPos(p);
+  ::SetCursor(LoadCursorW(nullptr, cursor_name((c != nullptr ? c : this)->Cursor())));
+  if (c != nullptr && (c->Enabled() || c->ControlState().Contains(csLButtonDown))) {
+    const auto x = static_cast<WORD>(p.X - c->Left());
+    const auto y = static_cast<WORD>(p.Y - c->Top());
+    c->Perform(WM_MOUSEMOVE, Message.WParam, static_cast<LPARAM>(MAKELONG(x, y)));
+  }
   DefaultHandler(Message);
 }
 

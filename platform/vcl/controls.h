@@ -181,6 +181,10 @@ class TWinControl : public TControl {
   bool ContainsControl(const TControl* Control) const;
   /// The visible non-windowed child at a client point, or nil.
   TControl* ControlAtPos(const TPoint& Pos) const;
+  /// The non-windowed child the left button went down on and has not come up from, or nil.
+  TControl* MouseHolder() const;
+  /// Told after a child came or went, or changed its bounds or visibility.
+  virtual void ChildChanged(TControl* Child) { (void)Child; }
 
   TBrush* Brush() const { return m_brush.get(); }
   int TabOrder() const { return m_tab_order; }

@@ -17,8 +17,10 @@ const TPropInfo kScrollBarProps[] = {
     IntProp<&TControlScrollBar::Position, &TControlScrollBar::SetPosition>("Position"),
     BoolProp<&TControlScrollBar::Visible, &TControlScrollBar::SetVisible>("Visible"),
     IntProp<&TControlScrollBar::Increment, &TControlScrollBar::SetIncrement>("Increment"),
+    IntProp<&TControlScrollBar::Margin, &TControlScrollBar::SetMargin>("Margin"),
 };
 const TPropInfo kScrollingProps[] = {
+    BoolProp<&TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll>("AutoScroll"),
     ClassProp<&TScrollingWinControl::HorzScrollBar>("HorzScrollBar"),
     ClassProp<&TScrollingWinControl::VertScrollBar>("VertScrollBar"),
 };
@@ -48,9 +50,19 @@ bool TControlScrollBar::IsScrollBarVisible() const {
 }
 
 void TControlScrollBar::SetRange(int Value) {
+  m_control->m_auto_scroll = false;
+  set_range(Value);
+}
+
+void TControlScrollBar::set_range(int Value) {
   m_range = std::max(Value, 0);
   m_control->ScrollBarsChanged();
   SetPosition(m_position);
+}
+
+void TControlScrollBar::SetMargin(int Value) {
+  m_margin = std::max(Value, 0);
+  m_control->UpdateAutoRange();
 }
 
 void TControlScrollBar::SetPosition(int Value) {
@@ -80,6 +92,30 @@ TScrollingWinControl::TScrollingWinControl(TComponent* AOwner)
       m_vert(std::make_unique<TControlScrollBar>(this, sbVertical)) {}
 
 TScrollingWinControl::~TScrollingWinControl() = default;
+
+void TScrollingWinControl::SetAutoScroll(bool Value) {
+  m_auto_scroll = Value;
+  UpdateAutoRange();
+}
+
+void TScrollingWinControl::ChildChanged(TControl*) { UpdateAutoRange(); }
+
+// Children's positions are scrolled; adding the position back gives where they lie in the whole area.
+void TScrollingWinControl::UpdateAutoRange() {
+  if (!m_auto_scroll || m_updating_range || !m_horz || !m_vert) return;
+  m_updating_range = true;
+  int right = 0;
+  int bottom = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    const TControl* c = Controls(i);
+    if (!c->Visible()) continue;
+    right = std::max(right, c->Left() + c->Width() + m_horz->Position());
+    bottom = std::max(bottom, c->Top() + c->Height() + m_vert->Position());
+  }
+  m_horz->set_range(right > 0 ? right + m_horz->Margin() : 0);
+  m_vert->set_range(bottom > 0 ? bottom + m_vert->Margin() : 0);
+  m_updating_range = false;
+}
 
 void TScrollingWinControl::ScrollBy(int DeltaX, int DeltaY) {
   for (int i = 0; i < ControlCount(); ++i) {
@@ -128,16 +164,20 @@ void TControlScrollBar::ChangeScale(int M, int D) {
   m_control->ScrollBarsChanged();
 }
 
+// Ranges that follow the children are worked out again from the scaled children rather than scaled
+// themselves, which would round differently.
 void TScrollingWinControl::ChangeScale(int M, int D) {
   TWinControl::ChangeScale(M, D);
   m_horz->ChangeScale(M, D);
   m_vert->ChangeScale(M, D);
+  UpdateAutoRange();
 }
 
 void TScrollingWinControl::ScaleOwnSize(int M, int D) {
   TWinControl::ScaleOwnSize(M, D);
   m_horz->ChangeScale(M, D);
   m_vert->ChangeScale(M, D);
+  UpdateAutoRange();
 }
 
 void TScrollingWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {

@@ -20,7 +20,8 @@ class TControlScrollBar : public TPersistent {
 
   TScrollBarKind Kind() const { return m_kind; }
   int Range() const { return m_range; }
-  /// Negative ranges become 0; Position is clamped to the new range.
+  /// Negative ranges become 0; Position is clamped to the new range. A range set from outside turns
+  /// the control's AutoScroll off, as the platform does.
   void SetRange(int Value);
   int Position() const { return m_position; }
   /// Clamped to 0 .. Range - client size; moves the children by the change.
@@ -29,14 +30,20 @@ class TControlScrollBar : public TPersistent {
   void SetVisible(bool Value);
   int Increment() const { return m_increment; }
   void SetIncrement(int Value) { m_increment = Value; }
+  /// Room kept after the farthest child when the range follows the children (AutoScroll).
+  int Margin() const { return m_margin; }
+  void SetMargin(int Value);
   /// Shown when visible and the range exceeds the client size across it.
   bool IsScrollBarVisible() const;
   /// Range and Position at M / D, without moving the children (their positions are scaled already).
   void ChangeScale(int M, int D);
 
  private:
+  friend class TScrollingWinControl;
+  void set_range(int Value);
   TScrollingWinControl* m_control;
   TScrollBarKind m_kind;
+  int m_margin = 0;
   int m_range = 0;
   int m_position = 0;
   int m_increment = 8;
@@ -52,6 +59,13 @@ class TScrollingWinControl : public TWinControl {
 
   TControlScrollBar* HorzScrollBar() const { return m_horz.get(); }
   TControlScrollBar* VertScrollBar() const { return m_vert.get(); }
+  /// On (the default), each range follows the children: the far edge of every visible child, counted
+  /// from the unscrolled origin, plus the bar's Margin; the bars show when that passes the client area.
+  bool AutoScroll() const { return m_auto_scroll; }
+  void SetAutoScroll(bool Value);
+  /// Works the ranges out again from the children (AutoScroll on only).
+  void UpdateAutoRange();
+  void ChildChanged(TControl* Child) override;
   /// Moves every child by (DeltaX, DeltaY).
   void ScrollBy(int DeltaX, int DeltaY);
   /// The client size across a scroll bar's kind without any scroll bar taking room.
@@ -70,6 +84,8 @@ class TScrollingWinControl : public TWinControl {
   std::unique_ptr<TControlScrollBar> m_horz;
   std::unique_ptr<TControlScrollBar> m_vert;
   DWORD m_scroll_style = 0;  // WS_HSCROLL / WS_VSCROLL as the ranges ask
+  bool m_auto_scroll = true;
+  bool m_updating_range = false;
 };
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };

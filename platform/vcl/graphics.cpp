@@ -294,6 +294,10 @@ void TCanvas::RequireState() {
   SetTextColor(dc, ColorToRGB(m_font->Color()));
   SetBkColor(dc, ColorToRGB(m_brush->Color()));
   SetBkMode(dc, m_brush->Style() == bsClear ? TRANSPARENT : OPAQUE);
+  // A borrowed DC may come with another painter's mix mode and text alignment; the canvas draws with
+  // its pen copied and its text from the top-left corner, whatever the DC held.
+  SetROP2(dc, R2_COPYPEN);
+  SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
 }
 
 void TCanvas::DeselectHandles() {

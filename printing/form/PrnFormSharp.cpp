@@ -50,7 +50,7 @@ void SharpLayout::save(TControl* control) {
   if (auto* scrolling = dynamic_cast<TScrollingWinControl*>(control)) {
     m_bars.push_back(SavedBars{scrolling, scrolling->HorzScrollBar()->Range(),
                                scrolling->HorzScrollBar()->Position(), scrolling->VertScrollBar()->Range(),
-                               scrolling->VertScrollBar()->Position()});
+                               scrolling->VertScrollBar()->Position(), scrolling->AutoScroll()});
   }
   auto* windowed = dynamic_cast<TWinControl*>(control);
   if (windowed == nullptr) return;
@@ -69,6 +69,8 @@ void SharpLayout::restore() {
   for (const SavedBars& b : m_bars) {
     b.control->HorzScrollBar()->SetRange(b.horz_range);
     b.control->VertScrollBar()->SetRange(b.vert_range);
+    // Setting a range turns AutoScroll off; a control whose ranges follow its children gets that back.
+    b.control->SetAutoScroll(b.auto_scroll);
     b.control->HorzScrollBar()->SetPosition(b.horz_position);
     b.control->VertScrollBar()->SetPosition(b.vert_position);
   }

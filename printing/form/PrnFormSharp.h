@@ -28,6 +28,7 @@ class SharpLayout {
   struct SavedBars {
     TScrollingWinControl* control;
     int horz_range, horz_position, vert_range, vert_position;
+    bool auto_scroll;
   };
   void save(TControl* control);
   void restore();

@@ -167,6 +167,7 @@ TEST_F(FormPrinterTest, ScrolledOutPartsPrintAndTheScrollPositionDoesNotMatter) 
   form->SetBorderStyle(bsNone);
   form->SetBounds(0, 0, 180, 130);
   form->SetColor(static_cast<TColor>(RGB(230, 225, 200)));
+  form->SetAutoScroll(false);  // the program sets the range itself
   auto* top = New<TButton>(form);
   top->SetParent(form);
   top->SetBounds(10, 10, 60, 22);
