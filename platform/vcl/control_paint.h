@@ -16,6 +16,10 @@ void frame_3d(HDC dc, RECT& r, TColor top_color, TColor bottom_color, int width)
 /// highlight and shadow colours, as the platform greys out control captions. Returns the text height.
 int draw_text(HDC dc, const TFont& font, const String& text, RECT r, UINT format, bool enabled);
 
+/// A scroll bar in r: the two arrow buttons, the track and, when `has_state` and the page is less
+/// than the range, the thumb (at least 8 pixels) placed by position within range - page.
+void draw_scroll_bar(HDC dc, RECT r, bool vertical, bool has_state, int range, int page, int position);
+
 /// The size of text in the font (DT_CALCRECT with the given format, width limited by max_width when
 /// word-breaking), measured on a screen-compatible DC.
 SIZE measure_text(const TFont& font, const String& text, UINT format, int max_width);

@@ -8,7 +8,26 @@
 #include <string>
 
 #include "platform/kernel/unicode.h"
+#include "platform/vcl/action_list.h"
+#include "platform/vcl/bevel.h"
+#include "platform/vcl/bit_button.h"
 #include "platform/vcl/bitmap.h"
+#include "platform/vcl/collection.h"
+#include "platform/vcl/common_dialogs.h"
+#include "platform/vcl/header_control.h"
+#include "platform/vcl/image_list.h"
+#include "platform/vcl/paint_box.h"
+#include "platform/vcl/progress_bar.h"
+#include "platform/vcl/radio_button.h"
+#include "platform/vcl/scroll_bar.h"
+#include "platform/vcl/shape.h"
+#include "platform/vcl/speed_button.h"
+#include "platform/vcl/splitter.h"
+#include "platform/vcl/static_text.h"
+#include "platform/vcl/status_bar.h"
+#include "platform/vcl/timer.h"
+#include "platform/vcl/track_bar.h"
+#include "platform/vcl/up_down.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
@@ -28,6 +47,15 @@ void register_standard_classes() {
       RegisterClass(c);
     }
     for (TClass c : {TDrawGrid::StaticClass(), TStringGrid::StaticClass()}) RegisterClass(c);
+    for (TClass c : {TRadioButton::StaticClass(), TBitBtn::StaticClass(), TSpeedButton::StaticClass(),
+                     TStaticText::StaticClass(), TBevel::StaticClass(), TShape::StaticClass(), TPaintBox::StaticClass(),
+                     TSplitter::StaticClass(), TScrollBar::StaticClass(), TStatusBar::StaticClass(),
+                     TTrackBar::StaticClass(), TProgressBar::StaticClass(), TUpDown::StaticClass(),
+                     THeaderControl::StaticClass(), TImageList::StaticClass(), TActionList::StaticClass(),
+                     TAction::StaticClass(), TTimer::StaticClass(), TOpenDialog::StaticClass(),
+                     TSaveDialog::StaticClass(), TFontDialog::StaticClass(), TColorDialog::StaticClass(),
+                     TPrinterSetupDialog::StaticClass()})
+      RegisterClass(c);
     return true;
   }();
   (void)done;
@@ -226,6 +254,8 @@ class Lexer {
   Token m_token;
 };
 
+struct CollectionItem;
+
 /// A property value as written: what can be assigned, and what is only recognised to be skipped.
 struct Value {
   enum class Kind { Integer, Float, String, Ident, Set, List, Collection, Binary } kind = Kind::Integer;
@@ -233,6 +263,17 @@ struct Value {
   String string;
   std::string ident;
   std::vector<std::string> set;
+  std::vector<CollectionItem> items;  // of a <collection>
+};
+
+/// One `item ... end` of a collection: its properties as written, each with its line.
+struct CollectionItem {
+  struct Property {
+    int line;
+    std::string path;
+    Value value;
+  };
+  std::vector<Property> properties;
 };
 
 /// The outer object's keyword and class of a description, for finding the ancestor an object names.
@@ -475,6 +516,11 @@ class Reader {
       return;
     }
     if (info.Kind == TTypeKind::tkClass) {
+      if (auto* collection = dynamic_cast<TCollection*>(GetObjectProp(&target, &info));
+          collection != nullptr && value.kind == Value::Kind::Collection) {
+        assign_items(*collection, path, value);
+        return;
+      }
       auto* picture = dynamic_cast<TPicture*>(GetObjectProp(&target, &info));
       if (picture == nullptr || value.kind != Value::Kind::String) fail_at(line, invalid);
       if (lenient()) load_picture(*picture, value.string, line);
@@ -505,6 +551,32 @@ class Reader {
         fail_at(line, invalid);
     }
     if (!info.Set(&target, info, v)) fail_at(line, invalid);
+  }
+
+  // A collection takes the description's items in place of its own, each made by the collection and
+  // given its properties as an object's are.
+  void assign_items(TCollection& collection, const std::string& path, const Value& value) {
+    collection.Clear();
+    for (const CollectionItem& written : value.items) {
+      TCollectionItem* item = collection.Add();
+      for (const CollectionItem::Property& p : written.properties) {
+        TObject* target = item;
+        std::string name = p.path;
+        for (std::size_t dot = name.find('.'); target != nullptr && dot != std::string::npos; dot = name.find('.')) {
+          PPropInfo sub = GetPropInfo(target, name.substr(0, dot));
+          target = sub != nullptr && sub->Kind == TTypeKind::tkClass ? GetObjectProp(target, sub) : nullptr;
+          name = name.substr(dot + 1);
+        }
+        PPropInfo info = target != nullptr ? GetPropInfo(target, name) : nullptr;
+        const std::string item_path = path + "." + p.path;
+        if (info == nullptr) {
+          if (!lenient()) fail_at(p.line, "property " + item_path + " does not exist");
+          warn(p.line, "property " + item_path + " of " + item->ClassType()->Name + " skipped");
+          continue;
+        }
+        guarded(p.line, [&] { assign(*target, *info, item_path, p.value, p.line); });
+      }
+    }
   }
 
   void load_picture(TPicture& picture, const String& file, int line) {
@@ -580,7 +652,7 @@ class Reader {
         }
         if (t.text == "<") {
           v.kind = Value::Kind::Collection;
-          read_collection(depth);
+          read_collection(depth, v.items);
           return v;
         }
         break;
@@ -591,7 +663,7 @@ class Reader {
   }
 
   // <item Name = Value ... end item ... end>: a collection's items and their properties.
-  void read_collection(int depth) {
+  void read_collection(int depth, std::vector<CollectionItem>& items) {
     while (!m_lex.at_symbol('>')) {
       if (!m_lex.at_ident("item")) m_lex.fail("'item' or '>' expected");
       m_lex.take();
@@ -600,15 +672,17 @@ class Reader {
         read_value(depth + 1);
         expect_symbol(']');
       }
+      CollectionItem& item = items.emplace_back();
       while (!m_lex.at_ident("end")) {
         if (m_lex.peek().kind == Tok::End) m_lex.fail("'end' expected for the item");
-        expect_ident();
+        const int line = m_lex.peek().line;
+        std::string path = expect_ident();
         while (m_lex.at_symbol('.')) {
           m_lex.take();
-          expect_ident();
+          path += "." + expect_ident();
         }
         expect_symbol('=');
-        read_value(depth + 1);
+        item.properties.push_back(CollectionItem::Property{line, std::move(path), read_value(depth + 1)});
       }
       m_lex.take();
     }

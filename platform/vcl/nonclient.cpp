@@ -28,8 +28,40 @@ void raised_button(HDC dc, RECT r) {
   DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
 }
 
+void caption_bar(HDC dc, RECT& r, DWORD style, DWORD ex_style, const String& text, bool active) {
+  const int height = (ex_style & WS_EX_TOOLWINDOW) != 0 ? 16 : 19;
+  RECT bar{r.left, r.top, r.right, r.top + height - 1};
+  vcl::fill(dc, bar, active ? clActiveCaption : clInactiveCaption);
+  vcl::fill(dc, RECT{r.left, bar.bottom, r.right, r.top + height}, clBtnFace);
+  RECT text_rect{bar.left + 3, bar.top, bar.right - 2, bar.bottom};
+  if ((style & WS_SYSMENU) != 0) {
+    // The close box: a raised button with a cross.
+    RECT close{bar.right - 2 - (height - 3), bar.top + 2, bar.right - 2, bar.bottom - 2};
+    raised_button(dc, close);
+    const int cx = (close.left + close.right) / 2 - 1;
+    const int cy = (close.top + close.bottom) / 2 - 1;
+    for (int i = -3; i <= 3; ++i) {
+      vcl::fill(dc, RECT{cx + i, cy + i, cx + i + 2, cy + i + 1}, clBtnText);
+      vcl::fill(dc, RECT{cx - i, cy + i, cx - i + 2, cy + i + 1}, clBtnText);
+    }
+    text_rect.right = close.left - 2;
+  }
+  TFont font;
+  font.SetName(u"MS Sans Serif");
+  font.SetHeight(-11);
+  font.SetStyle(TFontStyles{fsBold});
+  font.SetColor(active ? clCaptionText : clInactiveCaptionText);
+  vcl::draw_text(dc, font, text, text_rect,
+                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS, true);
+  r.top += height;
+}
+
+}  // namespace
+
+namespace vcl {
+
 // One scroll bar: two arrow buttons, the track and, when the control tells its state, the thumb.
-void scroll_bar(HDC dc, RECT r, bool vertical, bool has_state, int range, int page, int position) {
+void draw_scroll_bar(HDC dc, RECT r, bool vertical, bool has_state, int range, int page, int position) {
   vcl::fill(dc, r, clScrollBar);
   const int length = vertical ? r.bottom - r.top : r.right - r.left;
   const int button = std::min(kBar, length / 2);
@@ -62,35 +94,7 @@ void scroll_bar(HDC dc, RECT r, bool vertical, bool has_state, int range, int pa
   raised_button(dc, t);
 }
 
-void caption_bar(HDC dc, RECT& r, DWORD style, DWORD ex_style, const String& text, bool active) {
-  const int height = (ex_style & WS_EX_TOOLWINDOW) != 0 ? 16 : 19;
-  RECT bar{r.left, r.top, r.right, r.top + height - 1};
-  vcl::fill(dc, bar, active ? clActiveCaption : clInactiveCaption);
-  vcl::fill(dc, RECT{r.left, bar.bottom, r.right, r.top + height}, clBtnFace);
-  RECT text_rect{bar.left + 3, bar.top, bar.right - 2, bar.bottom};
-  if ((style & WS_SYSMENU) != 0) {
-    // The close box: a raised button with a cross.
-    RECT close{bar.right - 2 - (height - 3), bar.top + 2, bar.right - 2, bar.bottom - 2};
-    raised_button(dc, close);
-    const int cx = (close.left + close.right) / 2 - 1;
-    const int cy = (close.top + close.bottom) / 2 - 1;
-    for (int i = -3; i <= 3; ++i) {
-      vcl::fill(dc, RECT{cx + i, cy + i, cx + i + 2, cy + i + 1}, clBtnText);
-      vcl::fill(dc, RECT{cx - i, cy + i, cx - i + 2, cy + i + 1}, clBtnText);
-    }
-    text_rect.right = close.left - 2;
-  }
-  TFont font;
-  font.SetName(u"MS Sans Serif");
-  font.SetHeight(-11);
-  font.SetStyle(TFontStyles{fsBold});
-  font.SetColor(active ? clCaptionText : clInactiveCaptionText);
-  vcl::draw_text(dc, font, text, text_rect,
-                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS, true);
-  r.top += height;
-}
-
-}  // namespace
+}  // namespace vcl
 
 bool TWinControl::ScrollBarState(bool, int&, int&, int&) const { return false; }
 
@@ -120,12 +124,12 @@ void TWinControl::PaintNonClient(HDC DC) {
   int position = 0;
   if (vertical) {
     const bool known = ScrollBarState(true, range, page, position);
-    scroll_bar(DC, RECT{r.right - kBar, r.top, r.right, r.bottom - (horizontal ? kBar : 0)}, true, known,
+    vcl::draw_scroll_bar(DC, RECT{r.right - kBar, r.top, r.right, r.bottom - (horizontal ? kBar : 0)}, true, known,
                range, page, position);
   }
   if (horizontal) {
     const bool known = ScrollBarState(false, range, page, position);
-    scroll_bar(DC, RECT{r.left, r.bottom - kBar, r.right - (vertical ? kBar : 0), r.bottom}, false, known,
+    vcl::draw_scroll_bar(DC, RECT{r.left, r.bottom - kBar, r.right - (vertical ? kBar : 0), r.bottom}, false, known,
                range, page, position);
   }
   if (vertical && horizontal)

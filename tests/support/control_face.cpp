@@ -176,15 +176,15 @@ Image difference_map(const Image& golden, const Image& actual) {
   Image expected;
   if (!read_png(path, expected)) {
     write_png(face, actual_path);
-    return ::testing::AssertionFailure() << "cannot read the golden image " << path
-                                         << "; the rendering is in " << actual_path
-                                         << " (run with PRN_UPDATE_GOLDEN=1 to make it the golden image)";
+    return ::testing::AssertionFailure()
+           << "cannot read the golden image " << path << "; the rendering is in " << actual_path
+           << " (run with PRN_UPDATE_GOLDEN=1 to make it the golden image)";
   }
   if (expected.width != face.width || expected.height != face.height) {
     write_png(face, actual_path);
-    return ::testing::AssertionFailure() << golden << " is " << expected.width << "x" << expected.height
-                                         << ", the face " << face.width << "x" << face.height
-                                         << "; the rendering is in " << actual_path;
+    return ::testing::AssertionFailure()
+           << golden << " is " << expected.width << "x" << expected.height << ", the face " << face.width
+           << "x" << face.height << "; the rendering is in " << actual_path;
   }
   std::size_t differing = 0;
   int first = -1;
@@ -198,10 +198,10 @@ Image difference_map(const Image& golden, const Image& actual) {
   write_png(difference_map(expected, face), stem + ".diff.png");
   const int x = first % face.width;
   const int y = first / face.width;
-  return ::testing::AssertionFailure() << differing << " pixels differ from " << golden << ", the first at (" << x
-                                       << ", " << y << "): " << hex(face.at(x, y)) << " instead of "
-                                       << hex(expected.at(x, y)) << "; see " << actual_path << " and " << stem
-                                       << ".diff.png in " << std::filesystem::current_path().string();
+  return ::testing::AssertionFailure()
+         << differing << " pixels differ from " << golden << ", the first at (" << x << ", " << y
+         << "): " << hex(face.at(x, y)) << " instead of " << hex(expected.at(x, y)) << "; see " << actual_path
+         << " and " << stem << ".diff.png in " << std::filesystem::current_path().string();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -213,10 +213,10 @@ namespace {
 struct BandCase {
   const char* what;
   int band_width, band_height;
-  int x, y;      // the control's top-left in band pixels
-  RECT clip;     // in band pixels, intersected with the control's bounds
+  int x, y;       // the control's top-left in band pixels
+  RECT clip;      // in band pixels, intersected with the control's bounds
   bool viewport;  // placed through the viewport origin instead of the window origin
-  bool used_dc;  // text colour, background and objects left by another painter
+  bool used_dc;   // text colour, background and objects left by another painter
 };
 
 // Paints the control into a band as `c` says and checks every band pixel against the face.
@@ -258,8 +258,8 @@ struct BandCase {
       const COLORREF want = inside ? face.at(fx, fy) : kUnpainted;
       if (got.at(x, y) == want) continue;
       return ::testing::AssertionFailure()
-             << kernel::to_utf8(control->ClassName()) << " '" << kernel::to_utf8(control->Name())
-             << "' " << c.what << ": band pixel (" << x << ", " << y << ") is " << hex(got.at(x, y)) << ", "
+             << kernel::to_utf8(control->ClassName()) << " '" << kernel::to_utf8(control->Name()) << "' "
+             << c.what << ": band pixel (" << x << ", " << y << ") is " << hex(got.at(x, y)) << ", "
              << (inside ? "the face there is " : "outside the clip it must stay ") << hex(want);
     }
   }
@@ -281,8 +281,8 @@ struct BandCase {
       {"through a clip one row high", w + 4, h + 4, 2, 2, RECT{0, 2 + h / 2, w + 4, 3 + h / 2}, false, false},
       {"through a clip one column wide", w + 4, h + 4, 2, 2, RECT{2 + w / 2, 0, 3 + w / 2, h + 4}, false,
        false},
-      {"through an inner clip", w + 10, h + 10, 5, 5, RECT{5 + w / 4, 5 + h / 4, 5 + w - w / 4, 5 + h - h / 4},
-       false, false},
+      {"through an inner clip", w + 10, h + 10, 5, 5,
+       RECT{5 + w / 4, 5 + h / 4, 5 + w - w / 4, 5 + h - h / 4}, false, false},
       {"through the viewport origin", w + 12, h + 12, 7, 11, everything, true, false},
       {"on a DC another painter used", w + 6, h + 6, 3, 3, everything, false, true},
   };
@@ -342,17 +342,24 @@ void double_click(TControl* control, int x, int y) {
   pump();
 }
 
+// The mouse moves over the window, not over the control: the points are taken where the control is
+// when the drag begins, so a control that moves with the drag sees the mouse as it would.
 void drag(TControl* control, TPoint from, TPoint to, int steps) {
-  post_mouse(control, WM_LBUTTONDOWN, from.X, from.Y, MK_LBUTTON);
-  pump();
-  for (int i = 1; i <= steps; ++i) {
-    const int x = from.X + (to.X - from.X) * i / steps;
-    const int y = from.Y + (to.Y - from.Y) * i / steps;
-    post_mouse(control, WM_MOUSEMOVE, x, y, MK_LBUTTON);
+  int x0 = from.X;
+  int y0 = from.Y;
+  int x1 = to.X;
+  int y1 = to.Y;
+  HWND hwnd = mouse_target(control, x0, y0);
+  mouse_target(control, x1, y1);
+  if (hwnd == nullptr) return;
+  auto post = [&](UINT msg, int x, int y, WPARAM keys) {
+    PostMessageW(hwnd, msg, keys, static_cast<LPARAM>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y))));
     pump();
-  }
-  post_mouse(control, WM_LBUTTONUP, to.X, to.Y, 0);
-  pump();
+  };
+  post(WM_LBUTTONDOWN, x0, y0, MK_LBUTTON);
+  for (int i = 1; i <= steps; ++i)
+    post(WM_MOUSEMOVE, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps, MK_LBUTTON);
+  post(WM_LBUTTONUP, x1, y1, 0);
 }
 
 void wheel(TControl* control, int delta) {
@@ -362,7 +369,8 @@ void wheel(TControl* control, int delta) {
   if (hwnd == nullptr) return;
   POINT screen{x, y};
   ClientToScreen(hwnd, &screen);
-  PostMessageW(hwnd, WM_MOUSEWHEEL, static_cast<WPARAM>(MAKELONG(0, static_cast<WORD>(static_cast<SHORT>(delta)))),
+  PostMessageW(hwnd, WM_MOUSEWHEEL,
+               static_cast<WPARAM>(MAKELONG(0, static_cast<WORD>(static_cast<SHORT>(delta)))),
                static_cast<LPARAM>(MAKELONG(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y))));
   pump();
 }
