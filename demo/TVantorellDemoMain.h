@@ -8,6 +8,7 @@
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
+#include "printing/PrnForm.h"
 
 class TAbortDialog;
 
@@ -73,6 +74,12 @@ extern const String WebBase;
 
 /// The caption FormCreate gives the window: the product and version, the build tag and "x86".
 String DemoCaption();
+
+/// The print-form command on a form: prints Form on the printer chosen in the print dialog (already
+/// run), fitted into two thirds of the page and centred, with the engine's current settings and
+/// Options, while the form's window is disabled and the abort dialog shows the progress; the outcome
+/// is reported with ShowMessage.
+void DemoPrintForm(TCustomForm* Form, const TPrnFormOptions& Options);
 
 /// The progress callback of both print commands. UserData points to the command's variable holding
 /// the job's abort dialog (nil: no dialog). Shows "Printing - N%" with N = TileNumber * 100 / TileCount

@@ -133,14 +133,19 @@ void TForm1::btnPrintFormClick(TObject*) {
   if (!PrintDialog1->Execute()) return;
   apply_form_options(*this);
 
-  const std::int32_t PagesAcross = 1;
-  const std::int32_t PagesDown = 1;
   TPrnFormOptions options{};
   options.Size = 16;
   if (CkBxFullColorForm->Checked()) options.FullColor = -1;
+  DemoPrintForm(this, options);
+}
 
-  HWND window = Handle();
-  TAbortDialog* dialog = start_job(printer, window, this);
+void DemoPrintForm(TCustomForm* Form, const TPrnFormOptions& Options) {
+  TPrinter* printer = Printer();
+  const std::int32_t PagesAcross = 1;
+  const std::int32_t PagesDown = 1;
+
+  HWND window = Form->Handle();
+  TAbortDialog* dialog = start_job(printer, window, Form);
   if (dialog == nullptr) return;
 
   // A page the engine could not finish, a Cancel, or a printer that fails a page or the end of the
@@ -155,7 +160,7 @@ void TForm1::btnPrintFormClick(TObject*) {
       const std::int32_t H = info.UsableHeight;
       const TRect clip(0, 0, W, H);
       TSize full{};
-      PrnFormGetFullSize(this, full);
+      PrnFormGetFullSize(Form, full);
       const TDemoFit fit = DemoFitForm(full.cx, full.cy, W, H, PagesAcross, PagesDown);
       completed = true;
       for (std::int32_t row = 1; completed && row <= PagesDown; ++row) {
@@ -169,8 +174,8 @@ void TForm1::btnPrintFormClick(TObject*) {
           gdi::SavedDC saved(dc);
           MoveWindowOrg(dc, info.UsableOffsetX, info.UsableOffsetY);
           IntersectClipRect(dc, 0, 0, W, H);
-          const BOOL printed = PrnFormPrint(this, dc, fit.X0 - (column - 1) * W, fit.Y0 - (row - 1) * H,
-                                            fit.DW, fit.DH, clip, &DemoProgressFn, &dialog, {}, {}, &options);
+          const BOOL printed = PrnFormPrint(Form, dc, fit.X0 - (column - 1) * W, fit.Y0 - (row - 1) * H,
+                                            fit.DW, fit.DH, clip, &DemoProgressFn, &dialog, {}, {}, &Options);
           saved.restore();
           if (printed == FALSE) {
             completed = false;

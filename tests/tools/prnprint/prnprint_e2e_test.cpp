@@ -17,6 +17,7 @@
 
 #include "platform/vcl/form_reader.h"
 #include "platform/vcl/forms.h"
+#include "printing/PrnForm.h"
 #include "tests/platform/print/print_test_util.h"
 #include "tests/support/cups_server.h"
 #include "tools/mkbmp/bmp_writer.h"
@@ -680,12 +681,18 @@ namespace {
 const fs::path kSampleForms = fs::path(PRN_SOURCE_DIR) / "demo" / "forms";
 
 /// The client area of a form described in `file`, painted headless as on screen (WM_PRINT), in the
-/// shape of a page.
-Raster on_screen(const fs::path& file) {
+/// shape of a page. A form that reaches beyond its window is shown whole, on a window made as large as
+/// the form (`size` receives the --size that lays it out so).
+Raster on_screen(const fs::path& file, std::string& size) {
   TForm* form = New<TForm>(nullptr);
   TFormReadContext context;
   context.BaseDir = file.parent_path();
   ReadFormDescription(form, print::test::read_file(file.string()), context);
+  TSize full{};
+  PrnFormGetFullSize(form, full);
+  size = std::to_string(full.cx) + "x" + std::to_string(full.cy);
+  form->SetClientWidth(full.cx);
+  form->SetClientHeight(full.cy);
   RECT window{};
   GetWindowRect(form->Handle(), &window);
   const TPoint client = form->ClientToScreen(TPoint(0, 0));
@@ -755,10 +762,11 @@ TEST(PrnprintForm, EachSampleFormAtOneToOneIsTheFormAsOnScreen) {
   for (const auto& entry : fs::directory_iterator(kSampleForms)) {
     if (entry.path().extension() != ".form") continue;
     SCOPED_TRACE(entry.path().string());
-    const Raster screen = on_screen(entry.path());
+    std::string size;
+    const Raster screen = on_screen(entry.path(), size);
     const RunResult r = run_prnprint(
         dir.path(),
-        {"form", entry.path().string(), "--printer", "PNG", "--page", size_of(screen) + "@96", "--dest",
+        {"form", entry.path().string(), "--size", size, "--printer", "PNG", "--page", size_of(screen) + "@96", "--dest",
          "0,0," + std::to_string(screen.width) + "," + std::to_string(screen.height), "-o", "one.png", "-q"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
