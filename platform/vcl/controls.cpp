@@ -632,7 +632,8 @@ void TWinControl::WMMouse(TMessage& Message) {
       GetFocus() != m_handle)
     ::SetFocus(m_handle);
   TControl* holder = Message.Msg == WM_LBUTTONUP ? MouseHolder() : nullptr;
-  if (TControl* c = holder != nullptr ? holder : ControlAtPos(p); c != nullptr && (c->Enabled() || c == holder)) {
+  if (TControl* c = holder != nullptr ? holder : ControlAtPos(p);
+      c != nullptr && (c->Enabled() || c == holder)) {
     const auto x = static_cast<WORD>(p.X - c->Left());
     const auto y = static_cast<WORD>(p.Y - c->Top());
     Message.Result = c->Perform(Message.Msg, Message.WParam, static_cast<LPARAM>(MAKELONG(x, y)));

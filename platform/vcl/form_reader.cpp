@@ -14,6 +14,11 @@
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/collection.h"
 #include "platform/vcl/common_dialogs.h"
+#include "platform/vcl/controls.h"
+#include "platform/vcl/dialogs.h"
+#include "platform/vcl/extctrls.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/grids.h"
 #include "platform/vcl/header_control.h"
 #include "platform/vcl/image_list.h"
 #include "platform/vcl/paint_box.h"
@@ -25,16 +30,11 @@
 #include "platform/vcl/splitter.h"
 #include "platform/vcl/static_text.h"
 #include "platform/vcl/status_bar.h"
+#include "platform/vcl/stdctrls.h"
+#include "platform/vcl/sysutils.h"
 #include "platform/vcl/timer.h"
 #include "platform/vcl/track_bar.h"
 #include "platform/vcl/up_down.h"
-#include "platform/vcl/controls.h"
-#include "platform/vcl/dialogs.h"
-#include "platform/vcl/extctrls.h"
-#include "platform/vcl/forms.h"
-#include "platform/vcl/grids.h"
-#include "platform/vcl/stdctrls.h"
-#include "platform/vcl/sysutils.h"
 
 namespace {
 
@@ -47,13 +47,28 @@ void register_standard_classes() {
       RegisterClass(c);
     }
     for (TClass c : {TDrawGrid::StaticClass(), TStringGrid::StaticClass()}) RegisterClass(c);
-    for (TClass c : {TRadioButton::StaticClass(), TBitBtn::StaticClass(), TSpeedButton::StaticClass(),
-                     TStaticText::StaticClass(), TBevel::StaticClass(), TShape::StaticClass(), TPaintBox::StaticClass(),
-                     TSplitter::StaticClass(), TScrollBar::StaticClass(), TStatusBar::StaticClass(),
-                     TTrackBar::StaticClass(), TProgressBar::StaticClass(), TUpDown::StaticClass(),
-                     THeaderControl::StaticClass(), TImageList::StaticClass(), TActionList::StaticClass(),
-                     TAction::StaticClass(), TTimer::StaticClass(), TOpenDialog::StaticClass(),
-                     TSaveDialog::StaticClass(), TFontDialog::StaticClass(), TColorDialog::StaticClass(),
+    for (TClass c : {TRadioButton::StaticClass(),
+                     TBitBtn::StaticClass(),
+                     TSpeedButton::StaticClass(),
+                     TStaticText::StaticClass(),
+                     TBevel::StaticClass(),
+                     TShape::StaticClass(),
+                     TPaintBox::StaticClass(),
+                     TSplitter::StaticClass(),
+                     TScrollBar::StaticClass(),
+                     TStatusBar::StaticClass(),
+                     TTrackBar::StaticClass(),
+                     TProgressBar::StaticClass(),
+                     TUpDown::StaticClass(),
+                     THeaderControl::StaticClass(),
+                     TImageList::StaticClass(),
+                     TActionList::StaticClass(),
+                     TAction::StaticClass(),
+                     TTimer::StaticClass(),
+                     TOpenDialog::StaticClass(),
+                     TSaveDialog::StaticClass(),
+                     TFontDialog::StaticClass(),
+                     TColorDialog::StaticClass(),
                      TPrinterSetupDialog::StaticClass()})
       RegisterClass(c);
     return true;
@@ -562,7 +577,8 @@ class Reader {
       for (const CollectionItem::Property& p : written.properties) {
         TObject* target = item;
         std::string name = p.path;
-        for (std::size_t dot = name.find('.'); target != nullptr && dot != std::string::npos; dot = name.find('.')) {
+        for (std::size_t dot = name.find('.'); target != nullptr && dot != std::string::npos;
+             dot = name.find('.')) {
           PPropInfo sub = GetPropInfo(target, name.substr(0, dot));
           target = sub != nullptr && sub->Kind == TTypeKind::tkClass ? GetObjectProp(target, sub) : nullptr;
           name = name.substr(dot + 1);

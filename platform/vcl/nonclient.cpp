@@ -124,13 +124,13 @@ void TWinControl::PaintNonClient(HDC DC) {
   int position = 0;
   if (vertical) {
     const bool known = ScrollBarState(true, range, page, position);
-    vcl::draw_scroll_bar(DC, RECT{r.right - kBar, r.top, r.right, r.bottom - (horizontal ? kBar : 0)}, true, known,
-               range, page, position);
+    vcl::draw_scroll_bar(DC, RECT{r.right - kBar, r.top, r.right, r.bottom - (horizontal ? kBar : 0)}, true,
+                         known, range, page, position);
   }
   if (horizontal) {
     const bool known = ScrollBarState(false, range, page, position);
-    vcl::draw_scroll_bar(DC, RECT{r.left, r.bottom - kBar, r.right - (vertical ? kBar : 0), r.bottom}, false, known,
-               range, page, position);
+    vcl::draw_scroll_bar(DC, RECT{r.left, r.bottom - kBar, r.right - (vertical ? kBar : 0), r.bottom}, false,
+                         known, range, page, position);
   }
   if (vertical && horizontal)
     vcl::fill(DC, RECT{r.right - kBar, r.bottom - kBar, r.right, r.bottom}, clBtnFace);

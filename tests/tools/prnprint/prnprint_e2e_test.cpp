@@ -764,10 +764,11 @@ TEST(PrnprintForm, EachSampleFormAtOneToOneIsTheFormAsOnScreen) {
     SCOPED_TRACE(entry.path().string());
     std::string size;
     const Raster screen = on_screen(entry.path(), size);
-    const RunResult r = run_prnprint(
-        dir.path(),
-        {"form", entry.path().string(), "--size", size, "--printer", "PNG", "--page", size_of(screen) + "@96", "--dest",
-         "0,0," + std::to_string(screen.width) + "," + std::to_string(screen.height), "-o", "one.png", "-q"});
+    const RunResult r =
+        run_prnprint(dir.path(), {"form", entry.path().string(), "--size", size, "--printer", "PNG", "--page",
+                                  size_of(screen) + "@96", "--dest",
+                                  "0,0," + std::to_string(screen.width) + "," + std::to_string(screen.height),
+                                  "-o", "one.png", "-q"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const auto page = print::test::read_png(dir.file("one-1.png"));
