@@ -6,6 +6,7 @@
 #include <cctype>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/kernel/unicode.h"
 #include "platform/vcl/action_list.h"
@@ -364,9 +365,15 @@ class Reader {
     if (keyword != "object" && keyword != "inherited" && keyword != "inline") m_lex.fail("'object' expected");
     m_lex.take();
     if (keyword != "object" && !lenient()) m_lex.fail("'" + keyword + "' objects are not supported here");
-    const std::string name = expect_ident();
-    expect_symbol(':');
-    const std::string class_name = expect_ident();
+    // `object TTabPage` without a name: the notebooks of other programs write their pages so.
+    std::string name = expect_ident();
+    std::string class_name;
+    if (m_lex.at_symbol(':')) {
+      m_lex.take();
+      class_name = expect_ident();
+    } else {
+      class_name = std::exchange(name, std::string());
+    }
     if (m_lex.at_symbol('[')) {  // the creation order of an inherited form: no meaning here
       m_lex.take();
       if (m_lex.peek().kind != Tok::Integer) m_lex.fail("index expected");
@@ -475,6 +482,7 @@ class Reader {
   }
 
   void set_field(const std::string& name, TComponent* component, int line) {
+    if (name.empty()) return;
     for (TClass cls = m_root->ClassType(); cls != nullptr; cls = cls->Parent) {
       for (std::size_t i = 0; i < cls->FieldsCount; ++i) {
         if (name != cls->Fields[i].Name) continue;
@@ -716,11 +724,13 @@ class Reader {
 void ReadFormDescription(TComponent* Root, std::string_view Text) {
   if (Root == nullptr) throw EReadError(u"No component to read a form description into");
   register_standard_classes();
+  RegisterViewClasses();
   Reader(Root, Text, nullptr, 0).read();
 }
 
 void ReadFormDescription(TComponent* Root, std::string_view Text, const TFormReadContext& Context) {
   if (Root == nullptr) throw EReadError(u"No component to read a form description into");
   register_standard_classes();
+  RegisterViewClasses();
   Reader(Root, Text, &Context, 0).read();
 }

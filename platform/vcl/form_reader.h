@@ -52,3 +52,7 @@ struct TFormReadContext {
 /// `inline` object whose ancestor is not given (or builds on itself) raise EReadError naming the line.
 /// Otherwise as ReadFormDescription.
 void ReadFormDescription(TComponent* Root, std::string_view Text, const TFormReadContext& Context);
+
+/// Makes the tree and list views, tab and page controls, the tabbed notebook, tool and cool bars
+/// and the animation known to form descriptions; both readers call it. Defined beside those controls.
+void RegisterViewClasses();

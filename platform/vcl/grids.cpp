@@ -7,6 +7,7 @@
 #include "platform/kernel/winbase.h"
 #include "platform/vcl/control_paint.h"
 #include "platform/vcl/sysutils.h"
+#include "platform/vcl/view_paint.h"
 
 struct GridAccess : TCustomGrid {
   using TCustomGrid::WMEraseBkgnd;
@@ -27,9 +28,6 @@ constexpr std::string_view kGridOptionNames[] = {
     "goEditing",           "goTabs",          "goRowSelect", "goAlwaysShowEditor", "goThumbTracking"};
 constexpr std::string_view kScrollStyleNames[] = {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"};
 constexpr std::string_view kBorderStyleNames[] = {"bsNone", "bsSingle"};
-
-// The width of the window's scroll-bar arrow buttons, as the non-client painting draws them.
-constexpr int kScrollButton = 16;
 
 const TPropInfo kGridProps[] = {
     IntProp<&TCustomGrid::ColCount, &TCustomGrid::SetColCount>("ColCount"),
@@ -626,11 +624,13 @@ void TCustomGrid::WMLButtonDown(TMessage& Message) {
   if (p.X >= client.Width() || p.Y >= client.Height()) {
     const bool vertical = p.X >= client.Width() && p.Y < client.Height();
     if ((m_scroll_style & (vertical ? WS_VSCROLL : WS_HSCROLL)) == 0) return;
-    const int at = vertical ? p.Y : p.X;
+    int range = 0;
+    int page = 0;
+    int position = 0;
+    ScrollBarState(vertical, range, page, position);
     const int length = vertical ? client.Height() : client.Width();
-    WORD code = at < length / 2 ? SB_PAGEUP : SB_PAGEDOWN;
-    if (at < kScrollButton) code = SB_LINEUP;
-    if (at >= length - kScrollButton) code = SB_LINEDOWN;
+    const WORD code = vcl::scroll_request_at(vertical ? p.Y : p.X, length,
+                                             vcl::scroll_thumb_middle(length, range, page, position));
     TMessage scroll{vertical ? WM_VSCROLL : WM_HSCROLL, code, 0, 0};
     WMScroll(scroll);
     return;

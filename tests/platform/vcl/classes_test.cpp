@@ -7,7 +7,9 @@
 #include "platform/vcl/stdctrls.h"
 #include "tests/platform/vcl/vcl_test.h"
 
-// A control class that only its name ties to the platform's tool bar.
+// A control class that only its name ties to the platform's tool bar (the library has a real one under
+// that name, outside this namespace).
+namespace lookalike {
 class TToolBar : public TWinControl {
   VCL_DECLARE_CLASS(TToolBar)
  public:
@@ -21,6 +23,8 @@ class TMyToolBar : public TToolBar {
   using TToolBar::TToolBar;
 };
 VCL_DEFINE_CLASS(TMyToolBar, TToolBar)
+}  // namespace lookalike
+using lookalike::TMyToolBar;
 
 // Forms with and without the published OnPaint.
 class TPaintedForm : public TForm {

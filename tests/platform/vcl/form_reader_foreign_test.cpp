@@ -209,7 +209,7 @@ TEST_F(VclTest, MalformedForeignDescriptionsAreRefusedNamingTheLine) {
       {"missing end", head + "  object B: TButton\n    Left = 1\n  end\n",
        "line 5: 'end' expected for 'object F: TMyForm' of line 1"},
       {"end too many", head + "end\nend\n", "line 3: text after the last 'end'"},
-      {"object without class", head + "  object B\n  end\nend\n", "line 3: ':' expected"},
+      {"object of an unknown class, without a name", head + "  object B\n  end\nend\n", "line 3: unknown class B"},
       {"absurd size", head + "  ClientWidth = 100000000\nend\n",
        "line 2: ClientWidth = 100000000 is out of range"},
       {"negative size", head + "  object P: TPanel\n    Height = -5\n  end\nend\n",
