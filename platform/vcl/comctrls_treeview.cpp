@@ -7,6 +7,7 @@
 #include "platform/vcl/control_paint.h"
 #include "platform/vcl/sysutils.h"
 #include "platform/vcl/view_paint.h"
+#include "platform/vcl/view_strings.h"
 
 struct TreeViewAccess : TCustomTreeView {
   using TCustomTreeView::WMChar;
@@ -272,12 +273,7 @@ void TTreeNodes::SetText(const String& Value) {
   Clear();
   // The last node read at each depth: a line's parent is the last node one level up.
   std::vector<TTreeNode*> last;
-  std::size_t start = 0;
-  while (start <= Value.size()) {
-    std::size_t end = Value.find_first_of(u"\r\n", start);
-    if (end == String::npos) end = Value.size();
-    const String line = Value.substr(start, end - start);
-    start = end + (Value.compare(end, 2, u"\r\n") == 0 ? 2 : 1);
+  for (const String& line : ViewTextLines(Value)) {
     const std::size_t indent = line.find_first_not_of(u"\t ");
     if (indent == String::npos) continue;
     const std::size_t level = std::min(indent, last.size());
