@@ -36,6 +36,7 @@
 #include "platform/vcl/timer.h"
 #include "platform/vcl/track_bar.h"
 #include "platform/vcl/up_down.h"
+#include "platform/vcl/text_controls.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ void register_standard_classes() {
                      TColorDialog::StaticClass(),
                      TPrinterSetupDialog::StaticClass()})
       RegisterClass(c);
+    vcl::register_text_controls();
     return true;
   }();
   (void)done;
@@ -290,6 +292,7 @@ struct CollectionItem {
     Value value;
   };
   std::vector<Property> properties;
+  std::vector<String> list;  // each item's text, for string lists and per-item flags
 };
 
 /// The outer object's keyword and class of a description, for finding the ancestor an object names.
@@ -570,6 +573,9 @@ class Reader {
       case Value::Kind::Set:
         v = TSetValue{value.set};
         break;
+      case Value::Kind::List:
+        v = TListValue{value.list};
+        break;
       default:
         fail_at(line, invalid);
     }
@@ -669,7 +675,8 @@ class Reader {
           v.kind = Value::Kind::List;
           while (!m_lex.at_symbol(')')) {
             if (m_lex.peek().kind == Tok::End) m_lex.fail("')' expected");
-            read_value(depth + 1);
+            const Value item = read_value(depth + 1);
+            v.list.push_back(item_text(item));
           }
           m_lex.take();
           return v;
@@ -684,6 +691,21 @@ class Reader {
         break;
     }
     fail_at(t.line, "value expected");
+  }
+
+  // A list item as text: a string as it is, an identifier or an integer as written; nested lists and
+  // other kinds, which no list property takes, as nothing.
+  static String item_text(const Value& item) {
+    switch (item.kind) {
+      case Value::Kind::String:
+        return item.string;
+      case Value::Kind::Ident:
+        return kernel::to_utf16(item.ident);
+      case Value::Kind::Integer:
+        return kernel::to_utf16(std::to_string(item.number));
+      default:
+        return {};
+    }
   }
 
   // <item Name = Value ... end item ... end>: a collection's items and their properties.

@@ -37,7 +37,7 @@ class TSet {
   std::uint32_t m_bits = 0;
 };
 
-enum class TTypeKind { tkInteger, tkEnumeration, tkSet, tkString, tkClass, tkMethod };
+enum class TTypeKind { tkInteger, tkEnumeration, tkSet, tkString, tkClass, tkMethod, tkList };
 
 /// An identifier as a value: an enumeration value, a colour name, an event handler's name.
 struct TIdent {
@@ -47,6 +47,11 @@ struct TIdent {
 struct TSetValue {
   std::vector<std::string> Names;
 };
+/// A parenthesised list of values as written in a form description, each as its text (strings as they
+/// are, identifiers and numbers as written): string lists, and the per-item flags of list controls.
+struct TListValue {
+  std::vector<String> Items;
+};
 /// A method with the signature tag of its parameters.
 struct TMethodValue {
   TMethod Method;
@@ -54,7 +59,8 @@ struct TMethodValue {
 };
 
 /// A property value on its way in or out of an object.
-using TValue = std::variant<std::monostate, std::int64_t, String, TIdent, TSetValue, TMethodValue, TObject*>;
+using TValue =
+    std::variant<std::monostate, std::int64_t, String, TIdent, TSetValue, TMethodValue, TObject*, TListValue>;
 
 /// One published property: its name, kind and accessors. Set answers false when the value does not fit
 /// the property (wrong kind, unknown identifier, handler of another signature).
@@ -197,6 +203,21 @@ constexpr TPropInfo SetProp(const char* name, const std::string_view (&names)[N]
                    },
                    names,
                    N};
+}
+
+/// A property written as a parenthesised list: the getter and setter take a TListValue.
+template <auto Getter, auto Setter>
+constexpr TPropInfo ListProp(const char* name) {
+  using G = vcl_detail::GetterOf<Getter>;
+  using S = vcl_detail::SetterOf<Setter>;
+  return TPropInfo{name, TTypeKind::tkList,
+                   [](const TObject* self, const TPropInfo&) { return TValue(G::call(self)); },
+                   [](TObject* self, const TPropInfo&, const TValue& v) {
+                     const auto* list = std::get_if<TListValue>(&v);
+                     if (list == nullptr) return false;
+                     S::call(self, *list);
+                     return true;
+                   }};
 }
 
 /// A property holding a sub-object (a font, a brush, a scroll bar) whose own properties are set in turn.
