@@ -1,0 +1,675 @@
+// TCustomEdit and TEdit: text, caret and selection, layout in lines, painting, keys, mouse and the edit
+// messages.
+#include "platform/vcl/edit.h"
+
+#include <algorithm>
+
+#include "platform/user/text_control_messages.h"
+#include "platform/user/winuser.h"
+#include "platform/vcl/control_paint.h"
+#include "platform/vcl/text_metrics.h"
+
+struct EditAccess : TCustomEdit {
+  using TCustomEdit::EMMessage;
+  using TCustomEdit::WMChar;
+  using TCustomEdit::WMGetText;
+  using TCustomEdit::WMGetTextLength;
+  using TCustomEdit::WMKeyDown;
+  using TCustomEdit::WMLButtonDown;
+  using TCustomEdit::WMLButtonUp;
+  using TCustomEdit::WMMouseMove;
+  using TCustomEdit::WMMouseWheel;
+  using TCustomEdit::WMSetFocus;
+  using TCustomEdit::WMSetText;
+  using TCustomEdit::WMVScroll;
+};
+
+namespace {
+
+constexpr std::string_view kBorderStyleNames[] = {"bsNone", "bsSingle"};
+
+const TPropInfo kEditProps[] = {
+    StrProp<&TCustomEdit::Text, &TCustomEdit::SetText>("Text"),
+    IntProp<&TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength>("MaxLength"),
+    BoolProp<&TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly>("ReadOnly"),
+    EnumProp<&TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle>("BorderStyle", kBorderStyleNames),
+    IntProp<&TCustomEdit::PasswordCharCode, &TCustomEdit::SetPasswordCharCode>("PasswordChar"),
+    BoolProp<&TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect>("AutoSelect"),
+    BoolProp<&TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection>("HideSelection"),
+    MethodProp<&TCustomEdit::OnChange, &TCustomEdit::SetOnChange>("OnChange"),
+};
+
+const TMessageEntry kEditMessages[] = {
+    MessageHandler<&EditAccess::WMChar>(WM_CHAR),
+    MessageHandler<&EditAccess::WMKeyDown>(WM_KEYDOWN),
+    MessageHandler<&EditAccess::WMLButtonDown>(WM_LBUTTONDOWN),
+    MessageHandler<&EditAccess::WMLButtonUp>(WM_LBUTTONUP),
+    MessageHandler<&EditAccess::WMMouseMove>(WM_MOUSEMOVE),
+    MessageHandler<&EditAccess::WMMouseWheel>(WM_MOUSEWHEEL),
+    MessageHandler<&EditAccess::WMVScroll>(WM_VSCROLL),
+    MessageHandler<&EditAccess::WMSetFocus>(WM_SETFOCUS),
+    MessageHandler<&EditAccess::WMSetText>(WM_SETTEXT),
+    MessageHandler<&EditAccess::WMGetText>(WM_GETTEXT),
+    MessageHandler<&EditAccess::WMGetTextLength>(WM_GETTEXTLENGTH),
+    MessageHandler<&EditAccess::EMMessage>(EM_GETSEL),
+    MessageHandler<&EditAccess::EMMessage>(EM_SETSEL),
+    MessageHandler<&EditAccess::EMMessage>(EM_GETRECT),
+    MessageHandler<&EditAccess::EMMessage>(EM_LINESCROLL),
+    MessageHandler<&EditAccess::EMMessage>(EM_SCROLLCARET),
+    MessageHandler<&EditAccess::EMMessage>(EM_GETMODIFY),
+    MessageHandler<&EditAccess::EMMessage>(EM_SETMODIFY),
+    MessageHandler<&EditAccess::EMMessage>(EM_GETLINECOUNT),
+    MessageHandler<&EditAccess::EMMessage>(EM_LINEINDEX),
+    MessageHandler<&EditAccess::EMMessage>(EM_LINELENGTH),
+    MessageHandler<&EditAccess::EMMessage>(EM_REPLACESEL),
+    MessageHandler<&EditAccess::EMMessage>(EM_LIMITTEXT),
+    MessageHandler<&EditAccess::EMMessage>(EM_GETLIMITTEXT),
+    MessageHandler<&EditAccess::EMMessage>(EM_LINEFROMCHAR),
+    MessageHandler<&EditAccess::EMMessage>(EM_GETFIRSTVISIBLELINE),
+    MessageHandler<&EditAccess::EMMessage>(EM_SETREADONLY),
+    MessageHandler<&EditAccess::EMMessage>(EM_SETPASSWORDCHAR),
+    MessageHandler<&EditAccess::EMMessage>(EM_POSFROMCHAR),
+    MessageHandler<&EditAccess::EMMessage>(EM_CHARFROMPOS),
+};
+
+bool key_down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+TPoint point_of(LPARAM l) {
+  return TPoint(static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(l))),
+                static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(l))));
+}
+
+bool is_break(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+}  // namespace
+
+VCL_DEFINE_CLASS(TCustomEdit, TWinControl, VCL_TABLE(Props, kEditProps), VCL_TABLE(Messages, kEditMessages))
+VCL_DEFINE_CLASS(TEdit, TCustomEdit, .Construct = &ConstructComponent<TEdit>)
+
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
+  SetBounds(0, 0, 121, 21);
+  SetTabStop(true);
+  SetColor(clWindow);
+  SetCursor(crIBeam);
+}
+
+TCustomEdit::~TCustomEdit() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Properties
+
+void TCustomEdit::SetText(const String& Value) {
+  String text = Value;
+  // A single-line edit shows no line breaks; whatever follows the first one is dropped.
+  if (!MultiLine()) {
+    const auto at = std::find_if(text.begin(), text.end(), is_break);
+    text.erase(at, text.end());
+  }
+  if (text == m_text) return;
+  m_text = text;
+  m_anchor = m_caret = 0;
+  m_top_line = 0;
+  m_scroll_x = 0;
+  InvalidateLayout();
+  Change();
+}
+
+void TCustomEdit::SetMaxLength(int Value) { m_max_length = std::max(Value, 0); }
+
+void TCustomEdit::SetReadOnly(bool Value) {
+  m_read_only = Value;
+  Invalidate();
+}
+
+void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
+  m_border_style = Value == bsNone ? bsNone : bsSingle;
+  UpdateWindowStyle();
+  InvalidateLayout();
+}
+
+void TCustomEdit::SetPasswordChar(char16_t Value) {
+  m_password_char = Value;
+  InvalidateLayout();
+}
+
+void TCustomEdit::SetHideSelection(bool Value) {
+  m_hide_selection = Value;
+  Invalidate();
+}
+
+int TCustomEdit::SelStart() const { return std::min(m_anchor, m_caret); }
+int TCustomEdit::SelLength() const { return std::abs(m_caret - m_anchor); }
+String TCustomEdit::SelText() const {
+  return m_text.substr(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength()));
+}
+
+void TCustomEdit::SetSelText(const String& Value) { replace_selection(Value, false); }
+
+void TCustomEdit::Change() {
+  m_modified = true;
+  m_on_change(this);
+}
+
+void TCustomEdit::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  if (m_border_style == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
+  const TScrollStyle bars = ScrollBarsShown();
+  if (bars == ssVertical || bars == ssBoth) Params.Style |= WS_VSCROLL;
+  if (bars == ssHorizontal || bars == ssBoth) Params.Style |= WS_HSCROLL;
+}
+
+void TCustomEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  const bool resized = AWidth != Width() || AHeight != Height();
+  TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (resized) InvalidateLayout();
+}
+
+void TCustomEdit::FontChanged() {
+  TWinControl::FontChanged();
+  InvalidateLayout();
+}
+
+void TCustomEdit::InvalidateLayout() {
+  m_layout_valid = false;
+  Invalidate();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+TRect TCustomEdit::FormatRect() const {
+  const TRect c = ClientRect();
+  return TRect(c.Left + 1, c.Top + 1, std::max(c.Left + 1, c.Right - 1), c.Bottom);
+}
+
+String TCustomEdit::shown(int from, int to) const {
+  if (to <= from) return String();
+  if (m_password_char != 0) return String(static_cast<std::size_t>(to - from), m_password_char);
+  return m_text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+}
+
+const std::vector<TCustomEdit::Line>& TCustomEdit::lines() const {
+  if (m_layout_valid) return m_lines;
+  m_lines.clear();
+  const vcl::TextMeasure measure(Font()->Handle());
+  m_line_height = std::max(measure.height(), 1);
+  const int size = static_cast<int>(m_text.size());
+  const int wrap = MultiLine() ? WrapWidth() : 0;
+  int start = 0;
+  for (;;) {
+    int end = start;
+    while (end < size && !is_break(m_text[static_cast<std::size_t>(end)])) ++end;
+    int from = start;
+    if (wrap > 0) {
+      const String paragraph = shown(start, end);
+      const auto breaks = vcl::wrap_paragraph(paragraph, wrap, [&](int a, int b) {
+        return measure.width(std::u16string_view(paragraph).substr(static_cast<std::size_t>(a),
+                                                                   static_cast<std::size_t>(b - a)));
+      });
+      for (int b : breaks) {
+        m_lines.push_back(Line{from, start + b});
+        from = start + b;
+      }
+    }
+    m_lines.push_back(Line{from, end});
+    if (end >= size) break;
+    start = end + (m_text[static_cast<std::size_t>(end)] == u'\r' && end + 1 < size &&
+                           m_text[static_cast<std::size_t>(end) + 1] == u'\n'
+                       ? 2
+                       : 1);
+  }
+  m_layout_valid = true;
+  return m_lines;
+}
+
+int TCustomEdit::line_height() const {
+  lines();
+  return m_line_height;
+}
+
+int TCustomEdit::visible_lines() const { return std::max(FormatRect().Height() / line_height(), 1); }
+
+int TCustomEdit::LineCount() const { return static_cast<int>(lines().size()); }
+
+int TCustomEdit::LineIndex(int Line) const {
+  const auto& ls = lines();
+  if (Line < 0 || Line >= static_cast<int>(ls.size())) return -1;
+  return ls[static_cast<std::size_t>(Line)].start;
+}
+
+int TCustomEdit::LineFromChar(int Index) const {
+  const auto& ls = lines();
+  int line = 0;
+  for (int i = 1; i < static_cast<int>(ls.size()); ++i) {
+    if (ls[static_cast<std::size_t>(i)].start > Index) break;
+    line = i;
+  }
+  return line;
+}
+
+int TCustomEdit::x_of(int index) const {
+  const Line& l = lines()[static_cast<std::size_t>(LineFromChar(index))];
+  const vcl::TextMeasure measure(Font()->Handle());
+  return measure.width(shown(l.start, std::clamp(index, l.start, l.end)));
+}
+
+TPoint TCustomEdit::PosFromChar(int Index) const {
+  Index = std::clamp(Index, 0, static_cast<int>(m_text.size()));
+  const TRect f = FormatRect();
+  const int line = LineFromChar(Index);
+  return TPoint(f.Left + x_of(Index) - m_scroll_x, f.Top + (line - m_top_line) * line_height());
+}
+
+int TCustomEdit::CharFromPos(const TPoint& Point) const {
+  const auto& ls = lines();
+  const TRect f = FormatRect();
+  const int dy = Point.Y - f.Top;
+  int line = m_top_line + (dy >= 0 ? dy / line_height() : -1 - (-dy - 1) / line_height());
+  line = std::clamp(line, 0, static_cast<int>(ls.size()) - 1);
+  const Line& l = ls[static_cast<std::size_t>(line)];
+  const int x = Point.X - f.Left + m_scroll_x;
+  const vcl::TextMeasure measure(Font()->Handle());
+  // The boundary nearest to x: past the middle of a character counts as after it.
+  int previous = 0;
+  for (int i = l.start + 1; i <= l.end; ++i) {
+    const int w = measure.width(shown(l.start, i));
+    if (x < (previous + w + 1) / 2) return i - 1;
+    previous = w;
+  }
+  // A wrapped line ends before the blank that the next one starts after; the caret stays on this line.
+  return l.end;
+}
+
+void TCustomEdit::SetTopLine(int Value) {
+  const int top = std::clamp(Value, 0, std::max(LineCount() - visible_lines(), 0));
+  if (top == m_top_line) return;
+  m_top_line = top;
+  Invalidate();
+}
+
+bool TCustomEdit::ScrollBarState(bool Vertical, int& Range, int& Page, int& Position) const {
+  if (Vertical) {
+    Range = LineCount();
+    Page = visible_lines();
+    Position = m_top_line;
+    return true;
+  }
+  int widest = 0;
+  const vcl::TextMeasure measure(Font()->Handle());
+  for (const Line& l : lines()) widest = std::max(widest, measure.width(shown(l.start, l.end)));
+  Range = widest + 2;
+  Page = std::max(FormatRect().Width(), 1);
+  Position = m_scroll_x;
+  return true;
+}
+
+void TCustomEdit::scroll_into_view() {
+  const int line = LineFromChar(m_caret);
+  const int visible = visible_lines();
+  if (line < m_top_line) m_top_line = line;
+  if (line >= m_top_line + visible) m_top_line = line - visible + 1;
+  if (WrapWidth() > 0) {
+    m_scroll_x = 0;
+    return;
+  }
+  // Horizontally the caret stays inside the format rectangle, a quarter of its width from the edge that
+  // it went past, as the platform's edits jump.
+  const int x = x_of(m_caret);
+  const int width = std::max(FormatRect().Width() - 1, 1);
+  if (x < m_scroll_x) m_scroll_x = std::max(x - width / 4, 0);
+  if (x > m_scroll_x + width) m_scroll_x = x - width + width / 4;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing
+
+void TCustomEdit::select(int Anchor, int Caret) {
+  const int size = static_cast<int>(m_text.size());
+  m_anchor = std::clamp(Anchor, 0, size);
+  m_caret = std::clamp(Caret, 0, size);
+  scroll_into_view();
+  Invalidate();
+}
+
+void TCustomEdit::move_caret(int Index, bool Extend) { select(Extend ? m_anchor : Index, Index); }
+
+int TCustomEdit::step(int Index, int Delta) const {
+  const int size = static_cast<int>(m_text.size());
+  auto crlf_at = [&](int i) {
+    return i >= 0 && i + 1 < size && m_text[static_cast<std::size_t>(i)] == u'\r' &&
+           m_text[static_cast<std::size_t>(i) + 1] == u'\n';
+  };
+  if (Delta < 0) return crlf_at(Index - 2) ? Index - 2 : std::max(Index - 1, 0);
+  return crlf_at(Index) ? Index + 2 : std::min(Index + 1, size);
+}
+
+void TCustomEdit::replace_selection(const String& Value, bool Typed) {
+  if (Typed && m_read_only) return;
+  String insert = Value;
+  if (!MultiLine()) {
+    insert.erase(std::find_if(insert.begin(), insert.end(), is_break), insert.end());
+  }
+  const int start = SelStart();
+  const int length = SelLength();
+  if (m_max_length > 0) {
+    const int room = std::max(m_max_length - (static_cast<int>(m_text.size()) - length), 0);
+    if (static_cast<int>(insert.size()) > room) insert.resize(static_cast<std::size_t>(room));
+  }
+  if (insert.empty() && length == 0) return;
+  m_text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(length), insert);
+  InvalidateLayout();
+  const int caret = start + static_cast<int>(insert.size());
+  select(caret, caret);
+  Change();
+}
+
+void TCustomEdit::delete_char(bool Forward) {
+  if (m_read_only) return;
+  if (SelLength() == 0) {
+    const int other = step(m_caret, Forward ? 1 : -1);
+    if (other == m_caret) return;
+    m_anchor = other;
+  }
+  replace_selection(String(), true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+void TCustomEdit::PaintWindow(HDC DC) {
+  const TRect client = ClientRect();
+  vcl::fill(DC, client, Color());
+  const TRect f = FormatRect();
+  const int saved = SaveDC(DC);
+  IntersectClipRect(DC, f.Left, f.Top, f.Right, f.Bottom);
+  vcl::FontSelection font(DC, Font()->Handle());
+  SetBkMode(DC, TRANSPARENT);
+  const auto& ls = lines();
+  const int height = line_height();
+  const bool focused = Focused();
+  const bool show_selection = SelLength() > 0 && (focused || !m_hide_selection);
+  const int sel_from = SelStart();
+  const int sel_to = SelStart() + SelLength();
+  const COLORREF text_color = ColorToRGB(Enabled() ? Font()->Color() : clGrayText);
+  const int last = std::min(static_cast<int>(ls.size()), m_top_line + visible_lines() + 1);
+  for (int i = m_top_line; i < last; ++i) {
+    const Line& l = ls[static_cast<std::size_t>(i)];
+    const int y = f.Top + (i - m_top_line) * height;
+    const int x0 = f.Left - m_scroll_x;
+    // Up to three pieces: before, inside and after the selection.
+    const int cuts[4] = {l.start, show_selection ? std::clamp(sel_from, l.start, l.end) : l.end,
+                         show_selection ? std::clamp(sel_to, l.start, l.end) : l.end, l.end};
+    for (int piece = 0; piece < 3; ++piece) {
+      if (cuts[piece + 1] <= cuts[piece]) continue;
+      const String text = shown(cuts[piece], cuts[piece + 1]);
+      const int x = x0 + vcl::text_width(DC, shown(l.start, cuts[piece]));
+      const bool selected = piece == 1;
+      if (selected) vcl::fill(DC, RECT{x, y, x + vcl::text_width(DC, text), y + height}, clHighlight);
+      SetTextColor(DC, selected ? ColorToRGB(clHighlightText) : text_color);
+      TextOutW(DC, x, y, text.c_str(), static_cast<int>(text.size()));
+    }
+  }
+  if (focused) {
+    const TPoint p = PosFromChar(m_caret);
+    vcl::fill(DC, RECT{p.X, p.Y, p.X + 1, p.Y + height}, clWindowText);
+  }
+  RestoreDC(DC, saved);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys and mouse
+
+void TCustomEdit::WMChar(TMessage& Message) {
+  const auto ch = static_cast<char16_t>(Message.WParam);
+  if (ch == 1) {  // Ctrl+A
+    SelectAll();
+    return;
+  }
+  if (ch == 8) {
+    delete_char(false);
+    return;
+  }
+  if (ch == u'\r') {
+    if (MultiLine() && WantReturns()) replace_selection(u"\r\n", true);
+    return;
+  }
+  if (ch == u'\t') {
+    if (MultiLine() && WantTabs()) replace_selection(u"\t", true);
+    return;
+  }
+  if (ch < 0x20) return;
+  replace_selection(String(1, ch), true);
+}
+
+void TCustomEdit::WMKeyDown(TMessage& Message) {
+  const bool shift = key_down(VK_SHIFT);
+  const bool ctrl = key_down(VK_CONTROL);
+  const auto& ls = lines();
+  const Line& here = ls[static_cast<std::size_t>(LineFromChar(m_caret))];
+  auto vertical = [&](int delta) {
+    const TPoint p = PosFromChar(m_caret);
+    const int target = std::clamp(LineFromChar(m_caret) + delta, 0, static_cast<int>(ls.size()) - 1);
+    if (target < m_top_line || target >= m_top_line + visible_lines()) {
+      m_top_line = std::clamp(m_top_line + delta, 0, std::max(LineCount() - visible_lines(), 0));
+    }
+    const int y = FormatRect().Top + (target - m_top_line) * line_height();
+    move_caret(CharFromPos(TPoint(p.X, y)), shift);
+  };
+  switch (Message.WParam) {
+    case VK_LEFT:
+      if (SelLength() > 0 && !shift) return move_caret(SelStart(), false);
+      return move_caret(step(m_caret, -1), shift);
+    case VK_RIGHT:
+      if (SelLength() > 0 && !shift) return move_caret(SelStart() + SelLength(), false);
+      return move_caret(step(m_caret, 1), shift);
+    case VK_HOME:
+      return move_caret(ctrl ? 0 : here.start, shift);
+    case VK_END:
+      return move_caret(ctrl ? static_cast<int>(m_text.size()) : here.end, shift);
+    case VK_UP:
+      if (MultiLine()) return vertical(-1);
+      break;
+    case VK_DOWN:
+      if (MultiLine()) return vertical(1);
+      break;
+    case VK_PRIOR:
+      if (MultiLine()) return vertical(-visible_lines());
+      break;
+    case VK_NEXT:
+      if (MultiLine()) return vertical(visible_lines());
+      break;
+    case VK_DELETE:
+      return delete_char(true);
+    case VK_RETURN:
+      if (MultiLine() && WantReturns()) return;  // the WM_CHAR that follows breaks the line
+      break;
+    case VK_TAB:
+      if (MultiLine() && WantTabs()) return;
+      break;
+    default:
+      break;
+  }
+  TWinControl::WMKeyDown(Message);
+}
+
+void TCustomEdit::WMLButtonDown(TMessage& Message) {
+  if (!Enabled()) return;
+  if (HandleAllocated() && GetFocus() != Handle()) ::SetFocus(Handle());
+  const TPoint p = point_of(Message.LParam);
+  const TRect client = ClientRect();
+  if ((WindowStyle() & WS_VSCROLL) != 0 && p.X >= client.Right) {
+    // The vertical scroll bar: its arrows scroll a line, the track above and below a page.
+    constexpr int kArrow = 16;
+    if (p.Y < kArrow) return SetTopLine(m_top_line - 1);
+    if (p.Y >= client.Bottom - kArrow) return SetTopLine(m_top_line + 1);
+    return SetTopLine(m_top_line + (p.Y < client.Bottom / 2 ? -visible_lines() : visible_lines()));
+  }
+  if (p.X >= client.Right || p.Y >= client.Bottom) return;
+  move_caret(CharFromPos(p), (Message.WParam & MK_SHIFT) != 0);
+  m_selecting = true;
+  if (HandleAllocated()) SetCapture(Handle());
+}
+
+void TCustomEdit::WMLButtonUp(TMessage&) {
+  m_selecting = false;
+  if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
+}
+
+void TCustomEdit::WMMouseMove(TMessage& Message) {
+  if (m_selecting && (Message.WParam & MK_LBUTTON) != 0)
+    move_caret(CharFromPos(point_of(Message.LParam)), true);
+  TWinControl::WMMouseMove(Message);
+}
+
+void TCustomEdit::WMMouseWheel(TMessage& Message) {
+  if (!MultiLine()) return;
+  const auto delta = static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(Message.WParam)));
+  SetTopLine(m_top_line - delta / WHEEL_DELTA * 3);
+}
+
+void TCustomEdit::WMVScroll(TMessage& Message) {
+  switch (LOWORD(static_cast<DWORD_PTR>(Message.WParam))) {
+    case SB_LINEUP:
+      return SetTopLine(m_top_line - 1);
+    case SB_LINEDOWN:
+      return SetTopLine(m_top_line + 1);
+    case SB_PAGEUP:
+      return SetTopLine(m_top_line - visible_lines());
+    case SB_PAGEDOWN:
+      return SetTopLine(m_top_line + visible_lines());
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      return SetTopLine(HIWORD(static_cast<DWORD_PTR>(Message.WParam)));
+    case SB_TOP:
+      return SetTopLine(0);
+    case SB_BOTTOM:
+      return SetTopLine(LineCount());
+    default:
+      return;
+  }
+}
+
+void TCustomEdit::WMSetFocus(TMessage& Message) {
+  if (m_auto_select && !MultiLine()) SelectAll();
+  TWinControl::WMFocus(Message);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text and edit messages
+
+void TCustomEdit::WMSetText(TMessage& Message) {
+  const auto* text = reinterpret_cast<LPCWSTR>(Message.LParam);
+  SetText(text == nullptr ? String() : String(text));
+  Message.Result = TRUE;
+}
+
+void TCustomEdit::WMGetText(TMessage& Message) {
+  auto* buffer = reinterpret_cast<LPWSTR>(Message.LParam);
+  const auto capacity = static_cast<std::size_t>(Message.WParam);
+  if (buffer == nullptr || capacity == 0) return;
+  const std::size_t n = std::min(m_text.size(), capacity - 1);
+  std::copy_n(m_text.begin(), n, buffer);
+  buffer[n] = 0;
+  Message.Result = static_cast<LRESULT>(n);
+}
+
+void TCustomEdit::WMGetTextLength(TMessage& Message) { Message.Result = static_cast<LRESULT>(m_text.size()); }
+
+void TCustomEdit::EMMessage(TMessage& Message) {
+  const auto w = Message.WParam;
+  const auto l = Message.LParam;
+  const int size = static_cast<int>(m_text.size());
+  switch (Message.Msg) {
+    case EM_GETSEL: {
+      const auto start = static_cast<DWORD>(SelStart());
+      const auto end = static_cast<DWORD>(SelStart() + SelLength());
+      if (w != 0) *reinterpret_cast<DWORD*>(w) = start;
+      if (l != 0) *reinterpret_cast<DWORD*>(l) = end;
+      Message.Result = static_cast<LRESULT>(MAKELONG(static_cast<WORD>(start), static_cast<WORD>(end)));
+      return;
+    }
+    case EM_SETSEL: {
+      // -1 as the start removes the selection; an end of -1 means the end of the text.
+      const auto start = static_cast<int>(static_cast<LONG>(w));
+      const auto end = static_cast<int>(static_cast<LONG>(l));
+      if (start < 0) return select(m_caret, m_caret);
+      return select(start, end < 0 ? size : end);
+    }
+    case EM_GETRECT:
+      if (l != 0) *reinterpret_cast<RECT*>(l) = FormatRect();
+      return;
+    case EM_LINESCROLL:
+      SetTopLine(m_top_line + static_cast<int>(static_cast<LONG>(l)));
+      Message.Result = TRUE;
+      return;
+    case EM_SCROLLCARET:
+      scroll_into_view();
+      Invalidate();
+      Message.Result = TRUE;
+      return;
+    case EM_GETMODIFY:
+      Message.Result = m_modified ? TRUE : FALSE;
+      return;
+    case EM_SETMODIFY:
+      m_modified = w != 0;
+      return;
+    case EM_GETLINECOUNT:
+      Message.Result = LineCount();
+      return;
+    case EM_LINEINDEX: {
+      const auto line = static_cast<int>(static_cast<LONG>(w));
+      Message.Result = LineIndex(line < 0 ? LineFromChar(m_caret) : line);
+      return;
+    }
+    case EM_LINELENGTH: {
+      const auto index = static_cast<int>(static_cast<LONG>(w));
+      const Line& line = lines()[static_cast<std::size_t>(LineFromChar(index < 0 ? m_caret : index))];
+      Message.Result = line.end - line.start;
+      return;
+    }
+    case EM_REPLACESEL: {
+      const auto* text = reinterpret_cast<LPCWSTR>(l);
+      replace_selection(text == nullptr ? String() : String(text), false);
+      return;
+    }
+    case EM_LIMITTEXT:
+      SetMaxLength(static_cast<int>(w));
+      return;
+    case EM_GETLIMITTEXT:
+      Message.Result = m_max_length == 0 ? 0x7FFFFFFE : m_max_length;
+      return;
+    case EM_LINEFROMCHAR: {
+      const auto index = static_cast<int>(static_cast<LONG>(w));
+      Message.Result = LineFromChar(index < 0 ? m_caret : index);
+      return;
+    }
+    case EM_GETFIRSTVISIBLELINE:
+      Message.Result = m_top_line;
+      return;
+    case EM_SETREADONLY:
+      SetReadOnly(w != 0);
+      Message.Result = TRUE;
+      return;
+    case EM_SETPASSWORDCHAR:
+      SetPasswordChar(static_cast<char16_t>(w));
+      return;
+    case EM_POSFROMCHAR: {
+      const auto index = static_cast<int>(static_cast<LONG>(w));
+      if (index < 0 || index > size) {
+        Message.Result = -1;
+        return;
+      }
+      const TPoint p = PosFromChar(index);
+      Message.Result = static_cast<LRESULT>(MAKELONG(static_cast<WORD>(p.X), static_cast<WORD>(p.Y)));
+      return;
+    }
+    case EM_CHARFROMPOS: {
+      const int index = CharFromPos(point_of(l));
+      Message.Result =
+          static_cast<LRESULT>(MAKELONG(static_cast<WORD>(index), static_cast<WORD>(LineFromChar(index))));
+      return;
+    }
+    default:
+      return;
+  }
+}

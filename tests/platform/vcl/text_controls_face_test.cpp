@@ -1,0 +1,153 @@
+// The faces of the text and list controls: a form of them printed into a bitmap and compared with the
+// committed golden image (exact: text is not anti-aliased), and each control painted at an offset and
+// through a clip into a band giving the same pixels as painted at the origin. Set PRN_UPDATE_GOLDEN=1 to
+// write a new golden image after a deliberate change of the look.
+#include <png.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/print/png_writer.h"
+#include "platform/vcl/combo_box.h"
+#include "platform/vcl/edit.h"
+#include "platform/vcl/form_reader.h"
+#include "platform/vcl/hot_key.h"
+#include "platform/vcl/list_box.h"
+#include "platform/vcl/memo.h"
+#include "platform/vcl/rich_edit.h"
+#include "tests/platform/vcl/paint_fixture.h"
+#include "tests/platform/vcl/text_faces.h"
+#include "tests/platform/vcl/vcl_test.h"
+
+namespace {
+
+using vcl_test::Surface;
+using TextFaces = vcl_test::VclTest;
+
+constexpr std::string_view kForm = R"(
+object Faces: TForm
+  BorderStyle = bsNone
+  ClientWidth = 380
+  ClientHeight = 200
+  Color = clBtnFace
+  Font.Name = 'Arial'
+  Font.Height = -11
+  object Edit1: TEdit
+    Left = 8
+    Top = 8
+    Width = 121
+    Height = 21
+    Text = 'Edit text'
+    HideSelection = False
+  end
+  object Edit2: TEdit
+    Left = 8
+    Top = 34
+    Width = 121
+    Height = 21
+    Text = 'secret'
+    PasswordChar = 42
+    Enabled = False
+  end
+  object Memo1: TMemo
+    Left = 8
+    Top = 62
+    Width = 121
+    Height = 80
+    Lines.Strings = (
+      'A memo wraps its words at the edge'
+      ''
+      'Last')
+    ScrollBars = ssVertical
+  end
+  object ListBox1: TListBox
+    Left = 140
+    Top = 8
+    Width = 110
+    Height = 72
+    Items.Strings = (
+      'Apple'
+      'Banana'
+      'Cherry'
+      'Damson'
+      'Elderberry'
+      'Fig')
+    ItemIndex = 1
+  end
+  object ComboBox1: TComboBox
+    Left = 140
+    Top = 90
+    Width = 110
+    Style = csDropDownList
+    Items.Strings = (
+      'Red'
+      'Green')
+    ItemIndex = 1
+  end
+  object ComboBox2: TComboBox
+    Left = 140
+    Top = 118
+    Width = 110
+    Text = 'Typed'
+  end
+  object ComboBox3: TComboBox
+    Left = 260
+    Top = 8
+    Width = 110
+    Height = 80
+    Style = csSimple
+    Items.Strings = (
+      'One'
+      'Two'
+      'Three')
+    ItemIndex = 2
+  end
+  object RichEdit1: TRichEdit
+    Left = 260
+    Top = 96
+    Width = 112
+    Height = 96
+    Lines.Strings = (
+      '{\rtf1{\fonttbl{\f0 Arial;}{\f1 Times New Roman;}}'
+      '{\colortbl ;\red200\green0\blue0;}'
+      '\qc\f0\fs20 Rich {\b bold} {\i\cf1 red}\par'
+      '\pard\f1\fs28\ul Big\ulnone  and wrapped text\par}')
+  end
+  object HotKey1: THotKey
+    Left = 8
+    Top = 150
+    Width = 121
+    Height = 19
+    HotKey = 16449
+  end
+end
+)";
+
+std::unique_ptr<TForm> make_form() {
+  auto form = std::unique_ptr<TForm>(New<TForm>(nullptr));
+  ReadFormDescription(form.get(), kForm);
+  auto* edit = dynamic_cast<TEdit*>(form->FindComponent(u"Edit1"));
+  edit->SetSelStart(5);
+  edit->SetSelLength(4);
+  return form;
+}
+
+TEST_F(TextFaces, TextControlFacesMatchTheGoldenImage) {
+  auto form = make_form();
+  vcl_test::expect_golden_face(form.get(), PRN_SOURCE_DIR "/tests/platform/vcl/golden/text_controls.png");
+}
+
+TEST_F(TextFaces, TextControlsPaintTheSameAtAnOffsetAndThroughAClip) {
+  auto form = make_form();
+  for (int i = 0; i < form->ControlCount(); ++i) {
+    auto* control = dynamic_cast<TWinControl*>(form->Controls(i));
+    ASSERT_NE(control, nullptr);
+    SCOPED_TRACE(std::string(control->ClassType()->Name) + " " + std::to_string(i));
+    vcl_test::expect_same_at_offset_and_clip(control);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// The text and list controls driven as a user drives them: messages posted to their windows and pumped,
+// then their text, selection and scroll state read back.
+#include <memory>
+#include <string_view>
+
+#include "platform/user/text_control_messages.h"
+#include "platform/vcl/combo_box.h"
+#include "platform/vcl/edit.h"
+#include "platform/vcl/form_reader.h"
+#include "platform/vcl/list_box.h"
+#include "platform/vcl/memo.h"
+#include "tests/platform/vcl/vcl_test.h"
+
+namespace {
+
+constexpr std::string_view kForm = R"(
+object TextForm: TForm
+  ClientWidth = 400
+  ClientHeight = 300
+  Font.Name = 'Arial'
+  Font.Height = -11
+  object Edit1: TEdit
+    Left = 8
+    Top = 8
+    Width = 121
+    Height = 21
+    Text = 'Hello'
+  end
+  object Memo1: TMemo
+    Left = 8
+    Top = 40
+    Width = 120
+    Height = 60
+    Lines.Strings = (
+      'The quick brown fox jumps over the lazy dog'
+      'Second paragraph')
+    ScrollBars = ssVertical
+  end
+  object ListBox1: TListBox
+    Left = 140
+    Top = 8
+    Width = 100
+    Height = 60
+    Items.Strings = (
+      'Apple'
+      'Banana'
+      'Cherry'
+      'Damson'
+      'Elderberry'
+      'Fig'
+      'Grape')
+  end
+  object ComboBox1: TComboBox
+    Left = 140
+    Top = 80
+    Width = 100
+    Style = csDropDownList
+    Items.Strings = (
+      'Red'
+      'Green'
+      'Blue')
+    ItemIndex = 0
+  end
+end
+)";
+
+/// An event that counts how often it runs.
+TNotifyEvent counter(int* count) {
+  return TNotifyEvent([](void* data, TObject*) { ++*static_cast<int*>(data); }, count);
+}
+
+class TextControlsTest : public vcl_test::VclTest {
+ protected:
+  void SetUp() override {
+    VclTest::SetUp();
+    m_form.reset(New<TForm>(nullptr));
+    ReadFormDescription(m_form.get(), kForm);
+    m_form->Show();
+  }
+  void TearDown() override {
+    m_form.reset();
+    VclTest::TearDown();
+  }
+
+  template <typename T>
+  T* find(const char16_t* name) const {
+    auto* c = dynamic_cast<T*>(m_form->FindComponent(name));
+    EXPECT_NE(c, nullptr) << "no control of that name and class";
+    return c;
+  }
+
+  static void post(TWinControl* c, UINT msg, WPARAM w, LPARAM l = 0) { PostMessageW(c->Handle(), msg, w, l); }
+  static void type(TWinControl* c, std::u16string_view text) {
+    for (char16_t ch : text) post(c, WM_CHAR, ch);
+    Application->ProcessMessages();
+  }
+  static void key(TWinControl* c, UINT vk, bool shift = false) {
+    if (shift) post(c, WM_KEYDOWN, VK_SHIFT);
+    post(c, WM_KEYDOWN, vk);
+    if (shift) post(c, WM_KEYUP, VK_SHIFT);
+    Application->ProcessMessages();
+  }
+  static void click(TWinControl* c, int x, int y, WPARAM keys = 0) {
+    const LPARAM at = static_cast<LPARAM>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
+    post(c, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+    post(c, WM_LBUTTONUP, keys, at);
+    Application->ProcessMessages();
+  }
+
+  std::unique_ptr<TForm> m_form;
+};
+
+TEST_F(TextControlsTest, TypingEditsAtTheCaretAndReplacesTheSelection) {
+  TEdit* edit = find<TEdit>(u"Edit1");
+  edit->SetFocus();  // takes the focus and, with AutoSelect, selects all
+  EXPECT_EQ(edit->SelText(), u"Hello");
+  type(edit, u"abc");
+  EXPECT_EQ(edit->Text(), u"abc");
+  key(edit, VK_LEFT);
+  key(edit, VK_LEFT);
+  type(edit, u"X");
+  EXPECT_EQ(edit->Text(), u"aXbc");
+  type(edit, u"\b\b");  // Backspace twice: X, then a
+  EXPECT_EQ(edit->Text(), u"bc");
+  EXPECT_EQ(edit->SelStart(), 0);
+  key(edit, VK_END, /*shift=*/false);
+  key(edit, VK_HOME, /*shift=*/true);
+  EXPECT_EQ(edit->SelText(), u"bc");
+  key(edit, VK_DELETE);
+  EXPECT_EQ(edit->Text(), u"");
+}
+
+TEST_F(TextControlsTest, EditKeepsItsLimitAndReadOnlyRefusesTyping) {
+  TEdit* edit = find<TEdit>(u"Edit1");
+  edit->SetText(u"");
+  edit->SetMaxLength(3);
+  type(edit, u"abcdef");
+  EXPECT_EQ(edit->Text(), u"abc");
+  EXPECT_EQ(SendMessageW(edit->Handle(), WM_GETTEXTLENGTH, 0, 0), 3);
+  edit->SetReadOnly(true);
+  type(edit, u"\bz");
+  EXPECT_EQ(edit->Text(), u"abc");
+  // A program may still replace text in a read-only edit.
+  SendMessageW(edit->Handle(), EM_SETSEL, 0, -1);
+  SendMessageW(edit->Handle(), EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(u"xy"));
+  EXPECT_EQ(edit->Text(), u"xy");
+}
+
+TEST_F(TextControlsTest, ClickPlacesTheCaretAtTheNearestCharacterAndShiftClickSelects) {
+  TEdit* edit = find<TEdit>(u"Edit1");
+  for (int index : {0, 2, 5}) {
+    const TPoint p = edit->PosFromChar(index);
+    click(edit, p.X, p.Y + 2);
+    EXPECT_EQ(edit->SelStart(), index);
+    EXPECT_EQ(edit->SelLength(), 0);
+  }
+  const TPoint first = edit->PosFromChar(1);
+  click(edit, first.X, first.Y + 2, MK_SHIFT);
+  EXPECT_EQ(edit->SelText(), u"ello");
+}
+
+TEST_F(TextControlsTest, MemoWrapsItsLinesWithinTheFormatRectangle) {
+  TMemo* memo = find<TMemo>(u"Memo1");
+  HWND h = memo->Handle();
+  ASSERT_EQ(memo->Lines()->Count(), 2);
+  const auto lines = static_cast<int>(SendMessageW(h, EM_GETLINECOUNT, 0, 0));
+  ASSERT_GT(lines, 2) << "the first paragraph is wider than the memo and wraps";
+  RECT format{};
+  SendMessageW(h, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  // Each wrapped line starts where the previous ended and fits the width; the line starts are in order
+  // and every character belongs to exactly one line.
+  int previous = -1;
+  for (int line = 0; line < lines; ++line) {
+    const auto start = static_cast<int>(SendMessageW(h, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+    EXPECT_GT(start, previous);
+    EXPECT_EQ(SendMessageW(h, EM_LINEFROMCHAR, static_cast<WPARAM>(start), 0), line);
+    const auto length = static_cast<int>(SendMessageW(h, EM_LINELENGTH, static_cast<WPARAM>(start), 0));
+    const TPoint end = memo->PosFromChar(start + length);
+    EXPECT_LE(end.X, format.right) << "line " << line;
+    previous = start;
+  }
+  EXPECT_EQ(SendMessageW(h, EM_LINEINDEX, static_cast<WPARAM>(lines), 0), -1);
+  // A word never breaks inside while a blank earlier on the line lets it wrap.
+  const auto second = static_cast<int>(SendMessageW(h, EM_LINEINDEX, 1, 0));
+  EXPECT_EQ(memo->Text()[static_cast<std::size_t>(second) - 1], u' ');
+}
+
+TEST_F(TextControlsTest, MemoReturnBreaksTheLineAndPageDownScrolls) {
+  TMemo* memo = find<TMemo>(u"Memo1");
+  memo->SetFocus();
+  key(memo, VK_END, false);
+  post(memo, WM_KEYDOWN, VK_CONTROL);
+  key(memo, VK_END);
+  post(memo, WM_KEYUP, VK_CONTROL);
+  key(memo, VK_LEFT);  // from the empty line after the last break to the end of the last line
+  type(memo, u"\rThird");
+  ASSERT_EQ(memo->Lines()->Count(), 3);
+  EXPECT_EQ(memo->Lines()->Strings(2), u"Third");
+  for (int i = 0; i < 12; ++i) memo->Lines()->Add(u"more");
+  memo->SetSelStart(0);
+  EXPECT_EQ(SendMessageW(memo->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  key(memo, VK_NEXT);
+  const auto top = SendMessageW(memo->Handle(), EM_GETFIRSTVISIBLELINE, 0, 0);
+  EXPECT_GT(top, 0) << "the caret went a page down and the text followed it";
+  const auto caret_line = SendMessageW(memo->Handle(), EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0);
+  EXPECT_GE(caret_line, top);
+  post(memo, WM_VSCROLL, SB_TOP);
+  Application->ProcessMessages();
+  EXPECT_EQ(memo->TopLine(), 0);
+}
+
+TEST_F(TextControlsTest, ListBoxSelectsByClickKeysAndLetters) {
+  TListBox* list = find<TListBox>(u"ListBox1");
+  int clicks = 0;
+  list->SetOnClick(counter(&clicks));
+  const int h = list->ItemHeight();
+  click(list, 10, h * 2 + 1);
+  EXPECT_EQ(list->ItemIndex(), 2);
+  EXPECT_EQ(SendMessageW(list->Handle(), LB_GETCURSEL, 0, 0), 2);
+  key(list, VK_DOWN);
+  EXPECT_EQ(list->ItemIndex(), 3);
+  key(list, VK_END);
+  EXPECT_EQ(list->ItemIndex(), 6);
+  EXPECT_GT(list->TopIndex(), 0) << "the last item was scrolled into view";
+  EXPECT_GE(6, list->TopIndex());
+  EXPECT_LT(6, list->TopIndex() + list->ClientHeight() / h + 1);
+  type(list, u"b");
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_EQ(list->TopIndex(), 1);
+  EXPECT_EQ(clicks, 4);
+  // Clicking the selected item again changes nothing and tells nobody.
+  click(list, 10, 1);
+  EXPECT_EQ(clicks, 4);
+}
+
+TEST_F(TextControlsTest, ListBoxShowsAScrollBarOnlyWhenTheItemsOverflow) {
+  TListBox* list = find<TListBox>(u"ListBox1");
+  EXPECT_NE(GetWindowLongW(list->Handle(), GWL_STYLE) & static_cast<LONG>(WS_VSCROLL), 0);
+  while (list->Items()->Count() > 2) list->Items()->Delete(0);
+  EXPECT_EQ(GetWindowLongW(list->Handle(), GWL_STYLE) & static_cast<LONG>(WS_VSCROLL), 0);
+  EXPECT_EQ(list->TopIndex(), 0);
+}
+
+TEST_F(TextControlsTest, ComboBoxDropsDownAndTakesTheItemPicked) {
+  TComboBox* combo = find<TComboBox>(u"ComboBox1");
+  int changes = 0;
+  combo->SetOnChange(counter(&changes));
+  combo->SetFocus();
+  key(combo, VK_F1 + 3);  // F4
+  ASSERT_TRUE(combo->DroppedDown());
+  EXPECT_EQ(SendMessageW(combo->Handle(), CB_GETDROPPEDSTATE, 0, 0), TRUE);
+  TCustomListBox* list = combo->DropDownList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->ItemIndex(), 0);
+  key(combo, VK_DOWN);
+  key(combo, VK_DOWN);
+  EXPECT_EQ(combo->ItemIndex(), 0) << "moving through the open list selects nothing yet";
+  key(combo, VK_RETURN);
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(combo->Text(), u"Blue");
+  EXPECT_EQ(changes, 1);
+
+  // Escape closes without taking; a click on an item of the list takes it.
+  click(combo, 5, 5);
+  ASSERT_TRUE(combo->DroppedDown());
+  key(combo, VK_UP);
+  key(combo, VK_ESCAPE);
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  click(combo, 5, 5);
+  ASSERT_TRUE(combo->DroppedDown());
+  TCustomListBox* popup = combo->DropDownList();
+  click(popup, 5, popup->ItemHeight() + 1);
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_EQ(changes, 2);
+  // With the list up, the arrow keys select at once.
+  key(combo, VK_DOWN);
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(changes, 3);
+}
+
+}  // namespace
