@@ -58,7 +58,7 @@ class TCustomEdit : public TWinControl {
   void SetOnChange(const TNotifyEvent& Value) { m_on_change = Value; }
 
   /// The area the text is laid out in, in client coordinates (EM_GETRECT).
-  TRect FormatRect() const;
+  virtual TRect FormatRect() const;
   /// The number of (wrapped) lines, at least 1.
   int LineCount() const;
   /// The index of the first character of a line, or -1 past the last line.

@@ -1,18 +1,24 @@
 // Registration of the text and list controls with the class registry of form descriptions.
 #include "platform/vcl/text_controls.h"
 
+#include "platform/vcl/check_list_box.h"
+#include "platform/vcl/color_box.h"
 #include "platform/vcl/combo_box.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/hot_key.h"
+#include "platform/vcl/labeled_edit.h"
 #include "platform/vcl/list_box.h"
 #include "platform/vcl/memo.h"
 #include "platform/vcl/rich_edit.h"
+#include "platform/vcl/spin_edit.h"
 
 namespace vcl {
 
 void register_text_controls() {
-  for (TClass c : {TEdit::StaticClass(), TMemo::StaticClass(), TListBox::StaticClass(),
-                   TComboBox::StaticClass(), TRichEdit::StaticClass(), THotKey::StaticClass()}) {
+  for (TClass c :
+       {TEdit::StaticClass(), TMemo::StaticClass(), TListBox::StaticClass(), TComboBox::StaticClass(),
+        TRichEdit::StaticClass(), THotKey::StaticClass(), TCheckListBox::StaticClass(),
+        TSpinEdit::StaticClass(), TLabeledEdit::StaticClass(), TColorBox::StaticClass()}) {
     RegisterClass(c);
   }
 }

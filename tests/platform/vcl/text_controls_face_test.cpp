@@ -11,13 +11,17 @@
 #include <vector>
 
 #include "platform/print/png_writer.h"
+#include "platform/vcl/check_list_box.h"
+#include "platform/vcl/color_box.h"
 #include "platform/vcl/combo_box.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/form_reader.h"
 #include "platform/vcl/hot_key.h"
+#include "platform/vcl/labeled_edit.h"
 #include "platform/vcl/list_box.h"
 #include "platform/vcl/memo.h"
 #include "platform/vcl/rich_edit.h"
+#include "platform/vcl/spin_edit.h"
 #include "tests/platform/vcl/paint_fixture.h"
 #include "tests/platform/vcl/text_faces.h"
 #include "tests/platform/vcl/vcl_test.h"
@@ -31,7 +35,7 @@ constexpr std::string_view kForm = R"(
 object Faces: TForm
   BorderStyle = bsNone
   ClientWidth = 380
-  ClientHeight = 200
+  ClientHeight = 290
   Color = clBtnFace
   Font.Name = 'Arial'
   Font.Height = -11
@@ -123,6 +127,46 @@ object Faces: TForm
     Height = 19
     HotKey = 16449
   end
+  object CheckListBox1: TCheckListBox
+    Left = 8
+    Top = 200
+    Width = 121
+    Height = 80
+    AllowGrayed = True
+    Items.Strings = (
+      'Unchecked'
+      'Checked'
+      'Grayed'
+      'Selected')
+    Checked = (
+      False
+      True
+      Grayed
+      True)
+    ItemIndex = 3
+  end
+  object SpinEdit1: TSpinEdit
+    Left = 140
+    Top = 200
+    Width = 60
+    Height = 22
+    Value = 42
+  end
+  object LabeledEdit1: TLabeledEdit
+    Left = 140
+    Top = 250
+    Width = 110
+    Height = 21
+    EditLabel.Caption = 'Labelled'
+    Text = 'edit'
+  end
+  object ColorBox1: TColorBox
+    Left = 260
+    Top = 200
+    Width = 112
+    Style = [cbStandardColors, cbPrettyNames]
+    Selected = clTeal
+  end
 end
 )";
 
@@ -144,7 +188,7 @@ TEST_F(TextFaces, TextControlsPaintTheSameAtAnOffsetAndThroughAClip) {
   auto form = make_form();
   for (int i = 0; i < form->ControlCount(); ++i) {
     auto* control = dynamic_cast<TWinControl*>(form->Controls(i));
-    ASSERT_NE(control, nullptr);
+    if (control == nullptr) continue;  // the labelled edit's label is painted by the form
     SCOPED_TRACE(std::string(control->ClassType()->Name) + " " + std::to_string(i));
     vcl_test::expect_same_at_offset_and_clip(control);
   }

@@ -4,11 +4,16 @@
 #include <string_view>
 
 #include "platform/user/text_control_messages.h"
+#include "platform/vcl/check_list_box.h"
+#include "platform/vcl/color_box.h"
 #include "platform/vcl/combo_box.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/form_reader.h"
+#include "platform/vcl/hot_key.h"
+#include "platform/vcl/labeled_edit.h"
 #include "platform/vcl/list_box.h"
 #include "platform/vcl/memo.h"
+#include "platform/vcl/spin_edit.h"
 #include "tests/platform/vcl/vcl_test.h"
 
 namespace {
@@ -61,8 +66,77 @@ object TextForm: TForm
       'Blue')
     ItemIndex = 0
   end
+  object CheckListBox1: TCheckListBox
+    Left = 260
+    Top = 8
+    Width = 120
+    Height = 60
+    AllowGrayed = True
+    Items.Strings = (
+      'Bread'
+      'Milk'
+      'Tea')
+    Checked = (
+      False
+      True
+      Grayed)
+  end
+  object SpinEdit1: TSpinEdit
+    Left = 260
+    Top = 80
+    Width = 60
+    Height = 22
+    MinValue = -2
+    MaxValue = 3
+    Value = 2
+  end
+  object LabeledEdit1: TLabeledEdit
+    Left = 260
+    Top = 140
+    Width = 100
+    Height = 21
+    EditLabel.Caption = 'Name'
+    LabelPosition = lpLeft
+  end
+  object ColorBox1: TColorBox
+    Left = 260
+    Top = 180
+    Width = 120
+    Style = [cbStandardColors, cbPrettyNames]
+    Selected = clRed
+  end
 end
 )";
+
+/// Paints a colour box and finds its selected colour inside a black frame at the field's left.
+void vcl_surface_check(TColorBox* box) {
+  const int w = box->Width();
+  const int h = box->Height();
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bmi.bmiHeader.biWidth = w;
+  bmi.bmiHeader.biHeight = -h;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  box->Perform(WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+  auto at = [&](int x, int y) {
+    const auto* p = static_cast<const BYTE*>(bits) + (static_cast<std::ptrdiff_t>(y) * w + x) * 4;
+    return RGB(p[2], p[1], p[0]);
+  };
+  const TRect text = box->TextRect();
+  // WM_PRINT draws the window: the client area starts inside the 2-pixel sunken edge.
+  const int x = text.Left + 2 + 2;
+  const int y = (text.Top + text.Bottom) / 2 + 2;
+  EXPECT_EQ(at(x, y), RGB(0, 0, 0)) << "the swatch's frame";
+  EXPECT_EQ(at(x + 3, y), RGB(0, 255, 0)) << "the selected colour inside it";
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
 
 /// An event that counts how often it runs.
 TNotifyEvent counter(int* count) {
@@ -278,6 +352,78 @@ TEST_F(TextControlsTest, ComboBoxDropsDownAndTakesTheItemPicked) {
   key(combo, VK_DOWN);
   EXPECT_EQ(combo->ItemIndex(), 2);
   EXPECT_EQ(changes, 3);
+}
+
+TEST_F(TextControlsTest, CheckListBoxTogglesByClickOnTheBoxAndBySpace) {
+  auto* list = find<TCheckListBox>(u"CheckListBox1");
+  ASSERT_EQ(list->State(0), cbUnchecked);
+  ASSERT_EQ(list->State(1), cbChecked);
+  ASSERT_EQ(list->State(2), cbGrayed);
+  int checks = 0;
+  list->SetOnClickCheck(counter(&checks));
+  const int h = list->ItemHeight();
+  const TRect box = list->BoxRect();
+  click(list, box.Left + 2, box.Top + 2);  // the first item's box
+  EXPECT_EQ(list->State(0), cbChecked);
+  EXPECT_EQ(list->ItemIndex(), 0);
+  click(list, list->TextIndent() + 10, h + 2);  // the second item's text: selects, does not toggle
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_EQ(list->State(1), cbChecked);
+  type(list, u" ");  // checked, then grayed, then unchecked
+  EXPECT_EQ(list->State(1), cbGrayed);
+  type(list, u" ");
+  EXPECT_EQ(list->State(1), cbUnchecked);
+  EXPECT_EQ(checks, 3);
+  // The boxes stay with their items when the list changes.
+  list->Items()->Insert(0, u"Apples");
+  EXPECT_EQ(list->State(1), cbChecked);
+  EXPECT_EQ(list->State(3), cbGrayed);
+}
+
+TEST_F(TextControlsTest, SpinEditStepsWithinItsLimits) {
+  auto* spin = find<TSpinEdit>(u"SpinEdit1");
+  EXPECT_EQ(spin->Value(), 2);
+  const TRect up = spin->UpButton();
+  const TRect down = spin->DownButton();
+  click(spin, up.Left + 3, up.Top + 2);
+  EXPECT_EQ(spin->Value(), 3);
+  click(spin, up.Left + 3, up.Top + 2);
+  EXPECT_EQ(spin->Value(), 3) << "the maximum holds";
+  for (int i = 0; i < 6; ++i) key(spin, VK_DOWN);
+  EXPECT_EQ(spin->Value(), -2) << "the minimum holds";
+  click(spin, down.Left + 3, down.Bottom - 2);
+  EXPECT_EQ(spin->Value(), -2);
+  spin->SelectAll();
+  type(spin, u"x1a");  // only digits are typed
+  EXPECT_EQ(spin->Text(), u"1");
+  EXPECT_LT(spin->FormatRect().Right, up.Left) << "text stays left of the arrows";
+}
+
+TEST_F(TextControlsTest, LabeledEditKeepsItsLabelBesideIt) {
+  auto* edit = find<TLabeledEdit>(u"LabeledEdit1");
+  TBoundLabel* label = edit->EditLabel();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->Caption(), u"Name");
+  EXPECT_EQ(label->Parent(), m_form.get());
+  EXPECT_EQ(label->Left() + label->Width() + edit->LabelSpacing(), edit->Left());
+  edit->SetLabelPosition(lpAbove);
+  edit->SetLeft(200);
+  EXPECT_EQ(label->Left(), 200);
+  EXPECT_EQ(label->Top() + label->Height() + edit->LabelSpacing(), edit->Top());
+  edit->SetVisible(false);
+  EXPECT_FALSE(label->Visible());
+}
+
+TEST_F(TextControlsTest, ColorBoxSelectsByColourAndDrawsSwatches) {
+  auto* box = find<TColorBox>(u"ColorBox1");
+  ASSERT_EQ(box->Items()->Count(), 16);
+  EXPECT_EQ(box->Text(), u"Red");
+  EXPECT_EQ(box->Selected(), clRed);
+  box->SetFocus();
+  key(box, VK_DOWN);
+  EXPECT_EQ(box->Selected(), clLime);
+  // The field shows the swatch: a black frame around the colour, left of the name.
+  vcl_surface_check(box);
 }
 
 }  // namespace
