@@ -193,8 +193,9 @@ class Lexer {
   }
 
   // An integer, or a number with a fraction or an exponent, which no property of the library takes and
-  // which is kept only to be skipped.
+  // which only date and time properties take, as its text.
   void read_number() {
+    const std::size_t start = m_pos;
     const bool negative = m_text[m_pos] == '-';
     if (m_text[m_pos] == '-' || m_text[m_pos] == '+') ++m_pos;
     const std::int64_t v = read_digits();
@@ -212,6 +213,8 @@ class Lexer {
       read_digits();
       m_token.kind = Tok::Float;
     }
+    if (m_token.kind == Tok::Float)
+      m_token.string = kernel::to_utf16(std::string(m_text.substr(start, m_pos - start)));
   }
 
   // 'text' pieces and #code characters run together into one string, as in the platform's form files.
@@ -565,6 +568,7 @@ class Reader {
         v = value.number;
         break;
       case Value::Kind::String:
+      case Value::Kind::Float:  // as its text: the date and time properties read it
         v = value.string;
         break;
       case Value::Kind::Ident:
@@ -635,6 +639,7 @@ class Reader {
         return v;
       case Tok::Float:
         v.kind = Value::Kind::Float;
+        v.string = t.string;
         return v;
       case Tok::Binary:
         v.kind = Value::Kind::Binary;

@@ -1,9 +1,11 @@
 // Registration of the text and list controls with the class registry of form descriptions.
 #include "platform/vcl/text_controls.h"
 
+#include "platform/vcl/calendar.h"
 #include "platform/vcl/check_list_box.h"
 #include "platform/vcl/color_box.h"
 #include "platform/vcl/combo_box.h"
+#include "platform/vcl/date_time_picker.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/hot_key.h"
 #include "platform/vcl/labeled_edit.h"
@@ -18,7 +20,8 @@ void register_text_controls() {
   for (TClass c :
        {TEdit::StaticClass(), TMemo::StaticClass(), TListBox::StaticClass(), TComboBox::StaticClass(),
         TRichEdit::StaticClass(), THotKey::StaticClass(), TCheckListBox::StaticClass(),
-        TSpinEdit::StaticClass(), TLabeledEdit::StaticClass(), TColorBox::StaticClass()}) {
+        TSpinEdit::StaticClass(), TLabeledEdit::StaticClass(), TColorBox::StaticClass(),
+        TDateTimePicker::StaticClass(), TMonthCalendar::StaticClass(), TCalendar::StaticClass()}) {
     RegisterClass(c);
   }
 }

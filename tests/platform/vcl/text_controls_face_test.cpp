@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "platform/print/png_writer.h"
+#include "platform/vcl/calendar.h"
 #include "platform/vcl/check_list_box.h"
 #include "platform/vcl/color_box.h"
 #include "platform/vcl/combo_box.h"
+#include "platform/vcl/date_time_picker.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/form_reader.h"
 #include "platform/vcl/hot_key.h"
@@ -34,8 +36,8 @@ using TextFaces = vcl_test::VclTest;
 constexpr std::string_view kForm = R"(
 object Faces: TForm
   BorderStyle = bsNone
-  ClientWidth = 380
-  ClientHeight = 290
+  ClientWidth = 580
+  ClientHeight = 350
   Color = clBtnFace
   Font.Name = 'Arial'
   Font.Height = -11
@@ -166,6 +168,38 @@ object Faces: TForm
     Width = 112
     Style = [cbStandardColors, cbPrettyNames]
     Selected = clTeal
+  end
+  object DateTimePicker1: TDateTimePicker
+    Left = 380
+    Top = 8
+    Width = 190
+    Height = 21
+    Date = 36981
+    DateFormat = dfLong
+  end
+  object DateTimePicker2: TDateTimePicker
+    Left = 380
+    Top = 34
+    Width = 90
+    Height = 21
+    Time = 0.75
+    Kind = dtkTime
+  end
+  object MonthCalendar1: TMonthCalendar
+    Left = 380
+    Top = 62
+    Width = 191
+    Height = 154
+    Date = 36981
+  end
+  object Calendar1: TCalendar
+    Left = 380
+    Top = 222
+    Width = 191
+    Height = 120
+    Year = 2001
+    Month = 3
+    Day = 31
   end
 end
 )";

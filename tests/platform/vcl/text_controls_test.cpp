@@ -4,9 +4,11 @@
 #include <string_view>
 
 #include "platform/user/text_control_messages.h"
+#include "platform/vcl/calendar.h"
 #include "platform/vcl/check_list_box.h"
 #include "platform/vcl/color_box.h"
 #include "platform/vcl/combo_box.h"
+#include "platform/vcl/date_time_picker.h"
 #include "platform/vcl/edit.h"
 #include "platform/vcl/form_reader.h"
 #include "platform/vcl/hot_key.h"
@@ -104,6 +106,20 @@ object TextForm: TForm
     Width = 120
     Style = [cbStandardColors, cbPrettyNames]
     Selected = clRed
+  end
+  object DateTimePicker1: TDateTimePicker
+    Left = 8
+    Top = 200
+    Width = 120
+    Height = 21
+    Date = 36981.000000000000000000
+  end
+  object MonthCalendar1: TMonthCalendar
+    Left = 8
+    Top = 230
+    Width = 191
+    Height = 154
+    Date = 36981
   end
 end
 )";
@@ -424,6 +440,60 @@ TEST_F(TextControlsTest, ColorBoxSelectsByColourAndDrawsSwatches) {
   EXPECT_EQ(box->Selected(), clLime);
   // The field shows the swatch: a black frame around the colour, left of the name.
   vcl_surface_check(box);
+}
+
+TEST_F(TextControlsTest, DatePickerStepsAndTakesTheDayPickedFromItsCalendar) {
+  auto* picker = find<TDateTimePicker>(u"DateTimePicker1");
+  EXPECT_EQ(picker->DisplayText(), u"31/03/2001");
+  picker->SetFocus();
+  key(picker, VK_UP);
+  EXPECT_EQ(picker->DisplayText(), u"01/04/2001") << "a day on, into the next month";
+  key(picker, VK_F1 + 3);  // F4
+  ASSERT_TRUE(picker->DroppedDown());
+  TMonthCalendar* calendar = picker->DropDownCalendar();
+  key(picker, VK_DOWN);  // a week on, in the calendar
+  key(picker, VK_RETURN);
+  EXPECT_FALSE(picker->DroppedDown());
+  EXPECT_EQ(picker->DisplayText(), u"08/04/2001");
+  // A click on a day of the dropped calendar takes it.
+  click(picker, picker->ButtonRect().Left + 3, 5);
+  ASSERT_TRUE(picker->DroppedDown());
+  calendar = picker->DropDownCalendar();
+  const TRect cell = calendar->DayRect(0, 0);  // the Sunday before 1 April 2001: 1 April itself
+  click(calendar, cell.Left + 2, cell.Top + 2);
+  EXPECT_FALSE(picker->DroppedDown());
+  EXPECT_EQ(picker->DisplayText(), u"01/04/2001");
+  SYSTEMTIME st{};
+  EXPECT_EQ(SendMessageW(picker->Handle(), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)), GDT_VALID);
+  EXPECT_EQ(st.wYear, 2001);
+  EXPECT_EQ(st.wMonth, 4);
+  EXPECT_EQ(st.wDay, 1);
+  EXPECT_EQ(st.wDayOfWeek, 0) << "a Sunday";
+}
+
+TEST_F(TextControlsTest, MonthCalendarShowsTheMonthOfItsDateAndMovesByKeysAndClicks) {
+  auto* calendar = find<TMonthCalendar>(u"MonthCalendar1");
+  // 31 March 2001 was a Saturday: March's first cell is Sunday 25 February.
+  int y = 0;
+  int m = 0;
+  int d = 0;
+  DecodeDate(calendar->DayAt(0, 0), y, m, d);
+  EXPECT_EQ(m * 100 + d, 225);
+  DecodeDate(calendar->DayAt(4, 6), y, m, d);
+  EXPECT_EQ(m * 100 + d, 331);
+  calendar->SetFocus();
+  key(calendar, VK_NEXT);  // a month on: 30 April, the last day April has
+  DecodeDate(calendar->Date(), y, m, d);
+  EXPECT_EQ(m * 100 + d, 430);
+  const TRect title = calendar->TitleRect();
+  click(calendar, title.Left + 3, title.Top + 3);  // the left arrow: back to March
+  DecodeDate(calendar->Date(), y, m, d);
+  EXPECT_EQ(m * 100 + d, 330);
+  const TRect cell = calendar->DayRect(2, 3);  // Wednesday of the third week: 14 March
+  click(calendar, cell.Left + 2, cell.Top + 2);
+  SYSTEMTIME st{};
+  SendMessageW(calendar->Handle(), MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&st));
+  EXPECT_EQ(st.wMonth * 100 + st.wDay, 314);
 }
 
 }  // namespace
