@@ -7,6 +7,7 @@
 #include "platform/kernel/unicode.h"
 #include "platform/user/text_control_messages.h"
 #include "platform/user/winuser.h"
+#include "platform/vcl/control_input.h"
 #include "platform/vcl/control_paint.h"
 #include "platform/vcl/text_metrics.h"
 
@@ -21,6 +22,11 @@ struct CalendarAccess : TCalendar {
 };
 
 namespace {
+
+using vcl::contains;
+using vcl::key_down;
+using vcl::point_of;
+using vcl::upper;
 
 const TPropInfo kMonthCalendarProps[] = {
     DateTimeProp<&TMonthCalendar::Date, &TMonthCalendar::SetDate>("Date"),
@@ -40,15 +46,6 @@ const TMessageEntry kCalendarMessages[] = {
     MessageHandler<&CalendarAccess::WMLButtonDown>(WM_LBUTTONDOWN),
     MessageHandler<&CalendarAccess::WMKeyDown>(WM_KEYDOWN),
 };
-
-TPoint point_of(LPARAM l) {
-  return TPoint(static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(l))),
-                static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(l))));
-}
-
-bool contains(const TRect& r, const TPoint& p) {
-  return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
-}
 
 String number(int n) { return kernel::to_utf16(std::to_string(n)); }
 

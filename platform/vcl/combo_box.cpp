@@ -5,6 +5,7 @@
 
 #include "platform/user/text_control_messages.h"
 #include "platform/user/winuser.h"
+#include "platform/vcl/control_input.h"
 #include "platform/vcl/control_paint.h"
 #include "platform/vcl/text_metrics.h"
 
@@ -58,6 +59,11 @@ struct ComboBoxAccess : TCustomComboBox {
 
 namespace {
 
+using vcl::contains;
+using vcl::key_down;
+using vcl::point_of;
+using vcl::upper;
+
 constexpr std::string_view kComboStyleNames[] = {"csDropDown", "csSimple", "csDropDownList",
                                                  "csOwnerDrawFixed", "csOwnerDrawVariable"};
 
@@ -96,19 +102,6 @@ const TMessageEntry kComboMessages[] = {
     MessageHandler<&ComboBoxAccess::CBMessage>(CB_GETITEMHEIGHT),
     MessageHandler<&ComboBoxAccess::CBMessage>(CB_GETDROPPEDSTATE),
 };
-
-bool key_down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
-
-TPoint point_of(LPARAM l) {
-  return TPoint(static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(l))),
-                static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(l))));
-}
-
-bool contains(const TRect& r, const TPoint& p) {
-  return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
-}
-
-char16_t upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
 }  // namespace
 
@@ -352,12 +345,7 @@ void TCustomComboBox::WMKeyDown(TMessage& Message) {
 void TCustomComboBox::WMChar(TMessage& Message) {
   const auto ch = static_cast<char16_t>(Message.WParam);
   if (m_style == csDropDownList) {
-    const int count = m_items->Count();
-    for (int n = 1; n <= count && ch > u' '; ++n) {
-      const int i = (std::max(m_item_index, -1) + n) % count;
-      const String item = m_items->Strings(i);
-      if (!item.empty() && upper(item[0]) == upper(ch)) return UserSelect(i);
-    }
+    if (ch > u' ') UserSelect(vcl::find_prefix(*m_items, m_item_index, String(1, ch)));
     return;
   }
   if (ch == 8) {
@@ -397,15 +385,7 @@ void TCustomComboBox::WMSetText(TMessage& Message) {
   Message.Result = TRUE;
 }
 
-void TCustomComboBox::WMGetText(TMessage& Message) {
-  auto* buffer = reinterpret_cast<LPWSTR>(Message.LParam);
-  const auto capacity = static_cast<std::size_t>(Message.WParam);
-  if (buffer == nullptr || capacity == 0) return;
-  const std::size_t n = std::min(m_text.size(), capacity - 1);
-  std::copy_n(m_text.begin(), n, buffer);
-  buffer[n] = 0;
-  Message.Result = static_cast<LRESULT>(n);
-}
+void TCustomComboBox::WMGetText(TMessage& Message) { vcl::copy_window_text(Message, m_text); }
 
 void TCustomComboBox::WMGetTextLength(TMessage& Message) {
   Message.Result = static_cast<LRESULT>(m_text.size());
@@ -459,18 +439,9 @@ void TCustomComboBox::CBMessage(TMessage& Message) {
     case CB_GETLBTEXTLEN:
       if (valid) Message.Result = static_cast<LRESULT>(m_items->Strings(index).size());
       return;
-    case CB_FINDSTRING: {
-      const String prefix = text == nullptr ? String() : String(text);
-      for (int n = 1; n <= count; ++n) {
-        const int i = (std::max(index, -1) + n) % count;
-        const String item = m_items->Strings(i);
-        if (item.size() >= prefix.size() && CompareText(item.substr(0, prefix.size()), prefix) == 0) {
-          Message.Result = i;
-          return;
-        }
-      }
+    case CB_FINDSTRING:
+      Message.Result = vcl::find_prefix(*m_items, index, text == nullptr ? String() : String(text));
       return;
-    }
     case CB_SHOWDROPDOWN:
       SetDroppedDown(Message.WParam != 0);
       Message.Result = TRUE;

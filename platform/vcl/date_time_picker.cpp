@@ -7,6 +7,7 @@
 #include "platform/user/text_control_messages.h"
 #include "platform/user/winuser.h"
 #include "platform/vcl/calendar.h"
+#include "platform/vcl/control_input.h"
 #include "platform/vcl/control_paint.h"
 
 /// The month calendar a picker drops down: a popup under the field that never takes the focus; a click
@@ -57,6 +58,11 @@ struct DateTimePickerAccess : TDateTimePicker {
 
 namespace {
 
+using vcl::contains;
+using vcl::key_down;
+using vcl::point_of;
+using vcl::upper;
+
 constexpr std::string_view kKindNames[] = {"dtkDate", "dtkTime"};
 constexpr std::string_view kFormatNames[] = {"dfShort", "dfLong"};
 
@@ -77,10 +83,6 @@ const TMessageEntry kPickerMessages[] = {
 const TMessageEntry kPickerCalendarMessages[] = {
     MessageHandler<&PickerCalendarAccess::PickerClick>(WM_LBUTTONDOWN),
 };
-
-bool contains(const TRect& r, const TPoint& p) {
-  return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
-}
 
 }  // namespace
 

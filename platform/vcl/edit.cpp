@@ -6,6 +6,7 @@
 
 #include "platform/user/text_control_messages.h"
 #include "platform/user/winuser.h"
+#include "platform/vcl/control_input.h"
 #include "platform/vcl/control_paint.h"
 #include "platform/vcl/text_metrics.h"
 
@@ -25,6 +26,11 @@ struct EditAccess : TCustomEdit {
 };
 
 namespace {
+
+using vcl::contains;
+using vcl::key_down;
+using vcl::point_of;
+using vcl::upper;
 
 constexpr std::string_view kBorderStyleNames[] = {"bsNone", "bsSingle"};
 
@@ -71,13 +77,6 @@ const TMessageEntry kEditMessages[] = {
     MessageHandler<&EditAccess::EMMessage>(EM_POSFROMCHAR),
     MessageHandler<&EditAccess::EMMessage>(EM_CHARFROMPOS),
 };
-
-bool key_down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
-
-TPoint point_of(LPARAM l) {
-  return TPoint(static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(l))),
-                static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(l))));
-}
 
 bool is_break(char16_t c) { return c == u'\r' || c == u'\n'; }
 
@@ -528,25 +527,7 @@ void TCustomEdit::WMMouseWheel(TMessage& Message) {
 }
 
 void TCustomEdit::WMVScroll(TMessage& Message) {
-  switch (LOWORD(static_cast<DWORD_PTR>(Message.WParam))) {
-    case SB_LINEUP:
-      return SetTopLine(m_top_line - 1);
-    case SB_LINEDOWN:
-      return SetTopLine(m_top_line + 1);
-    case SB_PAGEUP:
-      return SetTopLine(m_top_line - visible_lines());
-    case SB_PAGEDOWN:
-      return SetTopLine(m_top_line + visible_lines());
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-      return SetTopLine(HIWORD(static_cast<DWORD_PTR>(Message.WParam)));
-    case SB_TOP:
-      return SetTopLine(0);
-    case SB_BOTTOM:
-      return SetTopLine(LineCount());
-    default:
-      return;
-  }
+  SetTopLine(vcl::scroll_request(Message.WParam, m_top_line, visible_lines(), LineCount()));
 }
 
 void TCustomEdit::WMSetFocus(TMessage& Message) {
@@ -563,15 +544,7 @@ void TCustomEdit::WMSetText(TMessage& Message) {
   Message.Result = TRUE;
 }
 
-void TCustomEdit::WMGetText(TMessage& Message) {
-  auto* buffer = reinterpret_cast<LPWSTR>(Message.LParam);
-  const auto capacity = static_cast<std::size_t>(Message.WParam);
-  if (buffer == nullptr || capacity == 0) return;
-  const std::size_t n = std::min(m_text.size(), capacity - 1);
-  std::copy_n(m_text.begin(), n, buffer);
-  buffer[n] = 0;
-  Message.Result = static_cast<LRESULT>(n);
-}
+void TCustomEdit::WMGetText(TMessage& Message) { vcl::copy_window_text(Message, m_text); }
 
 void TCustomEdit::WMGetTextLength(TMessage& Message) { Message.Result = static_cast<LRESULT>(m_text.size()); }
 

@@ -5,6 +5,7 @@
 
 #include "platform/user/text_control_messages.h"
 #include "platform/user/winuser.h"
+#include "platform/vcl/control_input.h"
 #include "platform/vcl/control_paint.h"
 #include "platform/vcl/text_metrics.h"
 
@@ -14,6 +15,11 @@ struct HotKeyAccess : TCustomHotKey {
 };
 
 namespace {
+
+using vcl::contains;
+using vcl::key_down;
+using vcl::point_of;
+using vcl::upper;
 
 constexpr std::string_view kModifierNames[] = {"hkShift", "hkCtrl", "hkAlt", "hkExt"};
 
@@ -28,8 +34,6 @@ const TMessageEntry kHotKeyMessages[] = {
     MessageHandler<&HotKeyAccess::HKMessage>(HKM_GETHOTKEY),
     MessageHandler<&HotKeyAccess::HKMessage>(HKM_SETHOTKEY),
 };
-
-bool key_down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 String system_key_name(BYTE code) {
   const UINT scan = MapVirtualKeyW(code, MAPVK_VK_TO_VSC);

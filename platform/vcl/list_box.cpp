@@ -7,6 +7,7 @@
 #include "platform/kernel/unicode.h"
 #include "platform/user/text_control_messages.h"
 #include "platform/user/winuser.h"
+#include "platform/vcl/control_input.h"
 #include "platform/vcl/control_paint.h"
 #include "platform/vcl/sysutils.h"
 #include "platform/vcl/text_metrics.h"
@@ -23,6 +24,11 @@ struct ListBoxAccess : TCustomListBox {
 };
 
 namespace {
+
+using vcl::contains;
+using vcl::key_down;
+using vcl::point_of;
+using vcl::upper;
 
 constexpr std::string_view kBorderStyleNames[] = {"bsNone", "bsSingle"};
 
@@ -62,15 +68,6 @@ const TMessageEntry kListBoxMessages[] = {
     MessageHandler<&ListBoxAccess::LBMessage>(LB_GETITEMHEIGHT),
     MessageHandler<&ListBoxAccess::LBMessage>(LB_ITEMFROMPOINT),
 };
-
-bool key_down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
-
-TPoint point_of(LPARAM l) {
-  return TPoint(static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(l))),
-                static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(l))));
-}
-
-char16_t upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
 }  // namespace
 
@@ -358,14 +355,10 @@ void TCustomListBox::WMKeyDown(TMessage& Message) {
 
 // A letter selects the next item that starts with it, after the selected one, wrapping around.
 void TCustomListBox::WMChar(TMessage& Message) {
-  const auto ch = upper(static_cast<char16_t>(Message.WParam));
-  const int count = m_items->Count();
-  if (ch <= u' ' || count == 0) return;
-  for (int n = 1; n <= count; ++n) {
-    const int i = (std::max(m_item_index, -1) + n) % count;
-    const String text = m_items->Strings(i);
-    if (!text.empty() && upper(text[0]) == ch) return UserSelect(i, false, false);
-  }
+  const auto ch = static_cast<char16_t>(Message.WParam);
+  if (ch <= u' ') return;
+  const int index = vcl::find_prefix(*m_items, m_item_index, String(1, ch));
+  if (index >= 0) UserSelect(index, false, false);
 }
 
 void TCustomListBox::WMLButtonDown(TMessage& Message) {
@@ -409,25 +402,7 @@ void TCustomListBox::WMMouseWheel(TMessage& Message) {
 }
 
 void TCustomListBox::WMVScroll(TMessage& Message) {
-  switch (LOWORD(static_cast<DWORD_PTR>(Message.WParam))) {
-    case SB_LINEUP:
-      return SetTopIndex(m_top_index - 1);
-    case SB_LINEDOWN:
-      return SetTopIndex(m_top_index + 1);
-    case SB_PAGEUP:
-      return SetTopIndex(m_top_index - VisibleRows());
-    case SB_PAGEDOWN:
-      return SetTopIndex(m_top_index + VisibleRows());
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-      return SetTopIndex(HIWORD(static_cast<DWORD_PTR>(Message.WParam)));
-    case SB_TOP:
-      return SetTopIndex(0);
-    case SB_BOTTOM:
-      return SetTopIndex(m_items->Count());
-    default:
-      return;
-  }
+  SetTopIndex(vcl::scroll_request(Message.WParam, m_top_index, VisibleRows(), m_items->Count()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -498,19 +473,9 @@ void TCustomListBox::LBMessage(TMessage& Message) {
     case LB_GETTOPINDEX:
       Message.Result = m_top_index;
       return;
-    case LB_FINDSTRING: {
-      // The first item after WParam (-1: from the start) that begins with the text, without case.
-      const String prefix = text_of(Message.LParam);
-      for (int n = 1; n <= count; ++n) {
-        const int i = (std::max(index, -1) + n) % count;
-        const String item = m_items->Strings(i);
-        if (item.size() >= prefix.size() && CompareText(item.substr(0, prefix.size()), prefix) == 0) {
-          Message.Result = i;
-          return;
-        }
-      }
+    case LB_FINDSTRING:
+      Message.Result = vcl::find_prefix(*m_items, index, text_of(Message.LParam));
       return;
-    }
     case LB_GETSELCOUNT:
       if (m_multi_select) Message.Result = SelCount();
       return;

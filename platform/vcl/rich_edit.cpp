@@ -10,6 +10,7 @@
 #include "platform/kernel/unicode.h"
 #include "platform/user/text_control_messages.h"
 #include "platform/user/winuser.h"
+#include "platform/vcl/control_input.h"
 #include "platform/vcl/control_paint.h"
 #include "platform/vcl/sysutils.h"
 
@@ -36,6 +37,11 @@ struct TCustomRichEdit::ScreenLayout {
 };
 
 namespace {
+
+using vcl::contains;
+using vcl::key_down;
+using vcl::point_of;
+using vcl::upper;
 
 constexpr UINT EM_EXLINEFROMCHAR = 0x0400 + 54;
 constexpr std::string_view kBorderStyleNames[] = {"bsNone", "bsSingle"};
@@ -77,13 +83,6 @@ const TMessageEntry kRichEditMessages[] = {
     MessageHandler<&RichEditAccess::WMGetText>(WM_GETTEXT),
     MessageHandler<&RichEditAccess::WMGetTextLength>(WM_GETTEXTLENGTH),
 };
-
-bool key_down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
-
-TPoint point_of(LPARAM l) {
-  return TPoint(static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(l))),
-                static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(l))));
-}
 
 LONG pixels(LONG twips, int ppi) { return static_cast<LONG>(static_cast<std::int64_t>(twips) * ppi / 1440); }
 
@@ -573,25 +572,7 @@ void TCustomRichEdit::WMMouseWheel(TMessage& Message) {
 }
 
 void TCustomRichEdit::WMVScroll(TMessage& Message) {
-  switch (LOWORD(static_cast<DWORD_PTR>(Message.WParam))) {
-    case SB_LINEUP:
-      return SetTopLine(m_top_line - 1);
-    case SB_LINEDOWN:
-      return SetTopLine(m_top_line + 1);
-    case SB_PAGEUP:
-      return SetTopLine(m_top_line - visible_lines());
-    case SB_PAGEDOWN:
-      return SetTopLine(m_top_line + visible_lines());
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-      return SetTopLine(HIWORD(static_cast<DWORD_PTR>(Message.WParam)));
-    case SB_TOP:
-      return SetTopLine(0);
-    case SB_BOTTOM:
-      return SetTopLine(LineCount());
-    default:
-      return;
-  }
+  SetTopLine(vcl::scroll_request(Message.WParam, m_top_line, visible_lines(), LineCount()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -603,16 +584,7 @@ void TCustomRichEdit::WMSetText(TMessage& Message) {
   Message.Result = TRUE;
 }
 
-void TCustomRichEdit::WMGetText(TMessage& Message) {
-  auto* buffer = reinterpret_cast<LPWSTR>(Message.LParam);
-  const auto capacity = static_cast<std::size_t>(Message.WParam);
-  if (buffer == nullptr || capacity == 0) return;
-  const String text = Text();
-  const std::size_t n = std::min(text.size(), capacity - 1);
-  std::copy_n(text.begin(), n, buffer);
-  buffer[n] = 0;
-  Message.Result = static_cast<LRESULT>(n);
-}
+void TCustomRichEdit::WMGetText(TMessage& Message) { vcl::copy_window_text(Message, Text()); }
 
 void TCustomRichEdit::WMGetTextLength(TMessage& Message) {
   Message.Result = static_cast<LRESULT>(Text().size());

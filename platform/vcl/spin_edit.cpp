@@ -6,6 +6,7 @@
 
 #include "platform/kernel/unicode.h"
 #include "platform/user/winuser.h"
+#include "platform/vcl/control_input.h"
 
 struct SpinEditAccess : TSpinEdit {
   using TSpinEdit::SpinChar;
@@ -14,6 +15,11 @@ struct SpinEditAccess : TSpinEdit {
 };
 
 namespace {
+
+using vcl::contains;
+using vcl::key_down;
+using vcl::point_of;
+using vcl::upper;
 
 const TPropInfo kSpinEditProps[] = {
     IntProp<&TSpinEdit::Value, &TSpinEdit::SetValue>("Value"),
@@ -29,10 +35,6 @@ const TMessageEntry kSpinEditMessages[] = {
 };
 
 constexpr int kButtonWidth = 15;
-
-bool contains(const TRect& r, const TPoint& p) {
-  return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
-}
 
 }  // namespace
 
