@@ -25,7 +25,7 @@
 #include "platform/vcl/rich_edit.h"
 #include "platform/vcl/spin_edit.h"
 #include "tests/platform/vcl/paint_fixture.h"
-#include "tests/platform/vcl/text_faces.h"
+#include "tests/platform/vcl/text/text_faces.h"
 #include "tests/platform/vcl/vcl_test.h"
 
 namespace {
@@ -215,7 +215,8 @@ std::unique_ptr<TForm> make_form() {
 
 TEST_F(TextFaces, TextControlFacesMatchTheGoldenImage) {
   auto form = make_form();
-  vcl_test::expect_golden_face(form.get(), PRN_SOURCE_DIR "/tests/platform/vcl/golden/text_controls.png");
+  vcl_test::expect_golden_face(form.get(),
+                               PRN_SOURCE_DIR "/tests/platform/vcl/text/golden/text_controls.png");
 }
 
 TEST_F(TextFaces, TextControlsPaintTheSameAtAnOffsetAndThroughAClip) {
