@@ -10,6 +10,7 @@
 #include "platform/vcl/hot_key.h"
 #include "platform/vcl/labeled_edit.h"
 #include "platform/vcl/list_box.h"
+#include "platform/vcl/mask_edit.h"
 #include "platform/vcl/memo.h"
 #include "platform/vcl/rich_edit.h"
 #include "platform/vcl/spin_edit.h"
@@ -17,11 +18,11 @@
 namespace vcl {
 
 void register_text_controls() {
-  for (TClass c :
-       {TEdit::StaticClass(), TMemo::StaticClass(), TListBox::StaticClass(), TComboBox::StaticClass(),
-        TRichEdit::StaticClass(), THotKey::StaticClass(), TCheckListBox::StaticClass(),
-        TSpinEdit::StaticClass(), TLabeledEdit::StaticClass(), TColorBox::StaticClass(),
-        TDateTimePicker::StaticClass(), TMonthCalendar::StaticClass(), TCalendar::StaticClass()}) {
+  for (TClass c : {TEdit::StaticClass(), TMemo::StaticClass(), TListBox::StaticClass(),
+                   TComboBox::StaticClass(), TRichEdit::StaticClass(), THotKey::StaticClass(),
+                   TCheckListBox::StaticClass(), TSpinEdit::StaticClass(), TLabeledEdit::StaticClass(),
+                   TColorBox::StaticClass(), TDateTimePicker::StaticClass(), TMonthCalendar::StaticClass(),
+                   TCalendar::StaticClass(), TMaskEdit::StaticClass()}) {
     RegisterClass(c);
   }
 }

@@ -21,6 +21,7 @@
 #include "platform/vcl/hot_key.h"
 #include "platform/vcl/labeled_edit.h"
 #include "platform/vcl/list_box.h"
+#include "platform/vcl/mask_edit.h"
 #include "platform/vcl/memo.h"
 #include "platform/vcl/rich_edit.h"
 #include "platform/vcl/spin_edit.h"
@@ -200,6 +201,14 @@ object Faces: TForm
     Year = 2001
     Month = 3
     Day = 31
+  end
+  object MaskEdit1: TMaskEdit
+    Left = 140
+    Top = 300
+    Width = 110
+    Height = 21
+    EditMask = '!99/99/0000;1;_'
+    Text = '24/12'
   end
 end
 )";

@@ -14,6 +14,7 @@
 #include "platform/vcl/hot_key.h"
 #include "platform/vcl/labeled_edit.h"
 #include "platform/vcl/list_box.h"
+#include "platform/vcl/mask_edit.h"
 #include "platform/vcl/memo.h"
 #include "platform/vcl/spin_edit.h"
 #include "tests/platform/vcl/vcl_test.h"
@@ -120,6 +121,14 @@ object TextForm: TForm
     Width = 191
     Height = 154
     Date = 36981
+  end
+  object MaskEdit1: TMaskEdit
+    Left = 200
+    Top = 200
+    Width = 100
+    Height = 21
+    EditMask = '!99/99/0000;1;_'
+    Text = '12/05/2001'
   end
 end
 )";
@@ -494,6 +503,29 @@ TEST_F(TextControlsTest, MonthCalendarShowsTheMonthOfItsDateAndMovesByKeysAndCli
   SYSTEMTIME st{};
   SendMessageW(calendar->Handle(), MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&st));
   EXPECT_EQ(st.wMonth * 100 + st.wDay, 314);
+}
+
+TEST_F(TextControlsTest, MaskEditFillsItsPlacesAndSkipsTheFixedCharacters) {
+  auto* edit = find<TMaskEdit>(u"MaskEdit1");
+  EXPECT_EQ(edit->EditText(), u"12/05/2001");
+  edit->SetText(u"");
+  EXPECT_EQ(edit->EditText(), u"__/__/____");
+  edit->SetSelStart(0);
+  type(edit, u"3x1");  // the letter fits no digit place
+  EXPECT_EQ(edit->EditText(), u"31/__/____");
+  EXPECT_EQ(edit->SelStart(), 3) << "the caret skipped the slash";
+  type(edit, u"122026");
+  EXPECT_EQ(edit->EditText(), u"31/12/2026");
+  type(edit, u"9");  // no place is left
+  EXPECT_EQ(edit->EditText(), u"31/12/2026");
+  type(edit, u"\b");
+  EXPECT_EQ(edit->EditText(), u"31/12/202_");
+  edit->SetEditMask(u">LL-000;0;*");
+  edit->SetText(u"");
+  edit->SetSelStart(0);
+  type(edit, u"ab-12");
+  EXPECT_EQ(edit->EditText(), u"AB-12*");
+  EXPECT_EQ(edit->MaskedText(), u"AB12 ") << "fixed characters not saved, blanks as spaces";
 }
 
 }  // namespace
