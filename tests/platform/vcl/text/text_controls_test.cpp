@@ -435,6 +435,10 @@ TEST_F(TextControlsTest, LabeledEditKeepsItsLabelBesideIt) {
   edit->SetLeft(200);
   EXPECT_EQ(label->Left(), 200);
   EXPECT_EQ(label->Top() + label->Height() + edit->LabelSpacing(), edit->Top());
+  // A form laid out again at another scale keeps the label beside its edit.
+  m_form->ScaleBy(3, 1);
+  EXPECT_EQ(label->Left(), edit->Left());
+  EXPECT_EQ(label->Top() + label->Height() + edit->LabelSpacing(), edit->Top());
   edit->SetVisible(false);
   EXPECT_FALSE(label->Visible());
 }
