@@ -26,6 +26,13 @@ void TBoundLabel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (m_edit != nullptr && !m_edit->m_placing) m_edit->place_label();
 }
 
+// A label sized to its text has taken the scaled font's size already when the form scales it; scaling
+// that size again would make it too tall and set it too far above its edit, so it measures itself anew.
+void TBoundLabel::ChangeScale(int M, int D) {
+  TLabel::ChangeScale(M, D);
+  AdjustBounds();
+}
+
 TLabeledEdit::TLabeledEdit(TComponent* AOwner) : TCustomEdit(AOwner) { m_label = New<TBoundLabel>(this); }
 
 void TLabeledEdit::Notification(TComponent* AComponent, TOperation Operation) {

@@ -15,6 +15,9 @@ class TBoundLabel : public TLabel {
   TBoundLabel(TLabeledEdit* Edit);
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
+ protected:
+  void ChangeScale(int M, int D) override;
+
  private:
   TLabeledEdit* m_edit;
 };

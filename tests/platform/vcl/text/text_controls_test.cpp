@@ -437,6 +437,7 @@ TEST_F(TextControlsTest, LabeledEditKeepsItsLabelBesideIt) {
   EXPECT_EQ(label->Top() + label->Height() + edit->LabelSpacing(), edit->Top());
   // A form laid out again at another scale keeps the label beside its edit.
   m_form->ScaleBy(3, 1);
+  EXPECT_LE(label->Height(), edit->Height()) << "the label is as high as its text, not scaled twice";
   EXPECT_EQ(label->Left(), edit->Left());
   EXPECT_EQ(label->Top() + label->Height() + edit->LabelSpacing(), edit->Top());
   edit->SetVisible(false);
