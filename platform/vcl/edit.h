@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "platform/vcl/forms.h"
-
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+#include "platform/vcl/grids.h"  // TScrollStyle, which grids and memos share
 
 /// Editable text in a sunken white box. The text is kept with CR LF line breaks (a single-line edit has
 /// none); character indexes count both of them. Typing (WM_CHAR) replaces the selection; the arrow keys,
