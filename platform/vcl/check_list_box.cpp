@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "platform/user/winuser.h"
+#include "platform/vcl/control_input.h"
 #include "platform/vcl/control_paint.h"
 
 struct CheckListBoxAccess : TCheckListBox {
+  using TCheckListBox::ClientPrint;
   using TCheckListBox::WMChar;
 };
 
@@ -19,6 +21,7 @@ const TPropInfo kCheckListBoxProps[] = {
 };
 
 const TMessageEntry kCheckListBoxMessages[] = {
+    MessageHandler<&CheckListBoxAccess::ClientPrint>(WM_PRINT),
     MessageHandler<&CheckListBoxAccess::WMChar>(WM_CHAR),
 };
 
@@ -98,4 +101,8 @@ void TCheckListBox::WMChar(TMessage& Message) {
     return;
   }
   TCustomListBox::WMChar(Message);
+}
+
+void TCheckListBox::ClientPrint(TMessage& Message) {
+  if (!vcl::print_client_only(*this, Message)) WMPrint(Message);
 }

@@ -33,6 +33,7 @@ class TCheckListBox : public TCustomListBox {
   void DrawItem(HDC DC, int Index, const TRect& Rect, bool Selected) override;
   void ItemClicked(int Index, const TPoint& PointInRow) override;
   void WMChar(TMessage& Message);
+  void ClientPrint(TMessage& Message);
   friend struct CheckListBoxAccess;
 
  private:

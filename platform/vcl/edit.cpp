@@ -413,6 +413,19 @@ void TCustomEdit::PaintWindow(HDC DC) {
     vcl::fill(DC, RECT{p.X, p.Y, p.X + 1, p.Y + height}, clWindowText);
   }
   RestoreDC(DC, saved);
+  paint_scroll_bars(DC);
+}
+
+// The form printer paints an edit's client area into the interior of the edge it draws itself, without
+// the non-client parts; a memo's scroll bars lie in that interior too, so they are drawn from here as
+// well. On the screen and through WM_PRINT the client area's clip leaves them to the non-client paint.
+void TCustomEdit::paint_scroll_bars(HDC DC) {
+  if (ScrollBarsShown() == ssNone) return;
+  const RECT in = NonClientInsets();
+  const int saved = SaveDC(DC);
+  MoveWindowOrg(DC, -in.left, -in.top);
+  PaintNonClient(DC);
+  RestoreDC(DC, saved);
 }
 
 // ---------------------------------------------------------------------------------------------

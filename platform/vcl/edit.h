@@ -122,6 +122,7 @@ class TCustomEdit : public TWinControl {
   String shown(int from, int to) const;
   int x_of(int index) const;
   void scroll_into_view();
+  void paint_scroll_bars(HDC DC);
   void move_caret(int Index, bool Extend);
   int step(int Index, int Delta) const;
   void delete_char(bool Forward);

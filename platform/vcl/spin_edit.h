@@ -28,6 +28,7 @@ class TSpinEdit : public TCustomEdit {
   void SpinLButtonDown(TMessage& Message);
   void SpinKeyDown(TMessage& Message);
   void SpinChar(TMessage& Message);
+  void ClientPrint(TMessage& Message);
   friend struct SpinEditAccess;
 
  private:

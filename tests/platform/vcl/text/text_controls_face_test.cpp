@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/unicode.h"
 #include "platform/print/png_writer.h"
 #include "platform/vcl/calendar.h"
 #include "platform/vcl/check_list_box.h"
@@ -235,6 +236,46 @@ TEST_F(TextFaces, TextControlsPaintTheSameAtAnOffsetAndThroughAClip) {
     if (control == nullptr) continue;  // the labelled edit's label is painted by the form
     SCOPED_TRACE(std::string(control->ClassType()->Name) + " " + std::to_string(i));
     vcl_test::expect_same_at_offset_and_clip(control);
+  }
+}
+
+// The form printer draws the sunken edge itself and has the control paint into the edge's interior: a
+// memo through WM_ERASEBKGND and WM_PAINT, a spin edit and a check list box through WM_PRINT without the
+// non-client parts. Either way the interior must show what the control shows on the screen, scroll bars
+// and all.
+TEST_F(TextFaces, PaintedIntoItsInteriorAControlShowsWhatItShowsWhole) {
+  auto form = make_form();
+  struct Case {
+    const char16_t* name;
+    bool by_print;
+  };
+  for (const Case& c : {Case{u"Memo1", false}, Case{u"SpinEdit1", true}, Case{u"CheckListBox1", true}}) {
+    SCOPED_TRACE(kernel::to_utf8(c.name));
+    auto* control = dynamic_cast<TWinControl*>(form->FindComponent(c.name));
+    ASSERT_NE(control, nullptr);
+    const int w = control->Width();
+    const int h = control->Height();
+    Surface whole(w, h, 24, vcl_test::kUntouched);
+    control->Perform(WM_PRINT, reinterpret_cast<WPARAM>(whole.dc()), vcl_test::kPrintAll);
+    Surface inner(w, h, 24, vcl_test::kUntouched);
+    const int edge = 2;
+    MoveWindowOrg(inner.dc(), edge, edge);
+    IntersectClipRect(inner.dc(), 0, 0, w - 2 * edge, h - 2 * edge);
+    if (c.by_print) {
+      control->Perform(WM_PRINT, reinterpret_cast<WPARAM>(inner.dc()), PRF_CLIENT | PRF_CHILDREN | PRF_OWNED);
+    } else {
+      control->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(inner.dc()), 0);
+      control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(inner.dc()), 0);
+    }
+    int wrong = 0;
+    for (int y = edge; y < h - edge; ++y) {
+      for (int x = edge; x < w - edge; ++x) {
+        // A check list box leaves its scroll bar to a later WM_PRINT of the non-client parts.
+        if (c.by_print && x >= control->ClientWidth() + edge) continue;
+        wrong += inner.at(x, y) != whole.at(x, y) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels of the interior differ";
   }
 }
 
