@@ -33,10 +33,10 @@
 #include "platform/vcl/status_bar.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/sysutils.h"
+#include "platform/vcl/text_controls.h"
 #include "platform/vcl/timer.h"
 #include "platform/vcl/track_bar.h"
 #include "platform/vcl/up_down.h"
-#include "platform/vcl/text_controls.h"
 
 namespace {
 
