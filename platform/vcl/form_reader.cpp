@@ -284,6 +284,7 @@ struct Value {
   String string;
   std::string ident;
   std::vector<std::string> set;
+  std::vector<String> list;           // each item's text, for string lists and per-item flags
   std::vector<CollectionItem> items;  // of a <collection>
 };
 
@@ -295,7 +296,6 @@ struct CollectionItem {
     Value value;
   };
   std::vector<Property> properties;
-  std::vector<String> list;  // each item's text, for string lists and per-item flags
 };
 
 /// The outer object's keyword and class of a description, for finding the ancestor an object names.
