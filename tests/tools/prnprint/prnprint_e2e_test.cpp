@@ -17,7 +17,6 @@
 
 #include "platform/vcl/form_reader.h"
 #include "platform/vcl/forms.h"
-#include "printing/PrnForm.h"
 #include "tests/platform/print/print_test_util.h"
 #include "tests/support/cups_server.h"
 #include "tools/mkbmp/bmp_writer.h"
@@ -682,17 +681,17 @@ const fs::path kSampleForms = fs::path(PRN_SOURCE_DIR) / "demo" / "forms";
 
 /// The client area of a form described in `file`, painted headless as on screen (WM_PRINT), in the
 /// shape of a page. A form that reaches beyond its window is shown whole, on a window made as large as
-/// the form (`size` receives the --size that lays it out so).
-Raster on_screen(const fs::path& file, std::string& size) {
+/// the form (`size`, when given, receives the --size that lays it out so).
+Raster on_screen(const fs::path& file, std::string* size = nullptr) {
   TForm* form = New<TForm>(nullptr);
   TFormReadContext context;
   context.BaseDir = file.parent_path();
   ReadFormDescription(form, print::test::read_file(file.string()), context);
-  TSize full{};
-  PrnFormGetFullSize(form, full);
-  size = std::to_string(full.cx) + "x" + std::to_string(full.cy);
-  form->SetClientWidth(full.cx);
-  form->SetClientHeight(full.cy);
+  const int width = std::max(form->ClientWidth(), form->HorzScrollBar()->Range());
+  const int height = std::max(form->ClientHeight(), form->VertScrollBar()->Range());
+  if (size != nullptr) *size = std::to_string(width) + "x" + std::to_string(height);
+  form->SetClientWidth(width);
+  form->SetClientHeight(height);
   RECT window{};
   GetWindowRect(form->Handle(), &window);
   const TPoint client = form->ClientToScreen(TPoint(0, 0));
@@ -763,7 +762,7 @@ TEST(PrnprintForm, EachSampleFormAtOneToOneIsTheFormAsOnScreen) {
     if (entry.path().extension() != ".form") continue;
     SCOPED_TRACE(entry.path().string());
     std::string size;
-    const Raster screen = on_screen(entry.path(), size);
+    const Raster screen = on_screen(entry.path(), &size);
     const RunResult r =
         run_prnprint(dir.path(), {"form", entry.path().string(), "--size", size, "--printer", "PNG", "--page",
                                   size_of(screen) + "@96", "--dest",
