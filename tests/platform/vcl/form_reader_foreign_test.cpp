@@ -210,7 +210,7 @@ TEST_F(VclTest, MalformedForeignDescriptionsAreRefusedNamingTheLine) {
        "line 5: 'end' expected for 'object F: TMyForm' of line 1"},
       {"end too many", head + "end\nend\n", "line 3: text after the last 'end'"},
       {"object of an unknown class, without a name", head + "  object B\n  end\nend\n",
-       "line 3: unknown class B"},
+       "line 2: unknown class B"},
       {"absurd size", head + "  ClientWidth = 100000000\nend\n",
        "line 2: ClientWidth = 100000000 is out of range"},
       {"negative size", head + "  object P: TPanel\n    Height = -5\n  end\nend\n",
