@@ -8,6 +8,7 @@
 
 #include "platform/gdi/gdi_testing.h"
 #include "platform/host/sdl/sdl_surface.h"
+#include "platform/host/sdl/x11_errors.h"
 #include "platform/kernel/unicode.h"
 #include "platform/vcl/dialogs.h"
 
@@ -35,6 +36,7 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& error) {
     error = SDL_GetError();
     return nullptr;
   }
+  tolerate_messages_to_vanished_windows();
   std::unique_ptr<SdlHost> host(new SdlHost());
   host->m_surface = std::make_unique<SdlSurface>();
   // Forms centre themselves on the screen the display reports.
