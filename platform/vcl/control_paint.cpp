@@ -1,6 +1,9 @@
 // The classic 3-D drawing helpers of the standard controls.
 #include "platform/vcl/control_paint.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/gdi/gdi_guards.h"
 #include "platform/user/winuser.h"
 
@@ -51,6 +54,17 @@ SIZE measure_text(const TFont& font, const String& text, UINT format, int max_wi
   const String measured = text.empty() ? String(u"0") : text;
   DrawTextW(memory.dc(), measured.c_str(), static_cast<int>(measured.size()), &r, format | DT_CALCRECT);
   return SIZE{text.empty() ? 0 : r.right - r.left, r.bottom - r.top};
+}
+
+ScrollThumb scroll_thumb(int bar_length, int range, int page, int position) {
+  constexpr int kMinThumb = 8;
+  const int button = std::min(kScrollBarSize, bar_length / 2);
+  const int track = bar_length - 2 * button;
+  if (track <= kMinThumb || range <= page || page <= 0) return {};
+  const int thumb = std::max(kMinThumb, static_cast<int>(static_cast<std::int64_t>(track) * page / range));
+  const int at =
+      button + static_cast<int>(static_cast<std::int64_t>(track - thumb) * position / (range - page));
+  return {at, thumb};
 }
 
 }  // namespace vcl

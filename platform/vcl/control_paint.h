@@ -16,6 +16,19 @@ void frame_3d(HDC dc, RECT& r, TColor top_color, TColor bottom_color, int width)
 /// highlight and shadow colours, as the platform greys out control captions. Returns the text height.
 int draw_text(HDC dc, const TFont& font, const String& text, RECT r, UINT format, bool enabled);
 
+/// The thickness of a window scroll bar, which is also the length of its arrow buttons.
+constexpr int kScrollBarSize = 16;
+
+/// Where a window scroll bar's thumb lies along a bar of bar_length (from its top or left end) for a
+/// control's range, page and position: at least 8 pixels long, placed by position within range - page.
+/// Length 0 when the bar shows none (a track too short, or nothing to scroll). Painting and the mouse
+/// both use it, so a press lands where the thumb is drawn.
+struct ScrollThumb {
+  int at = 0;
+  int length = 0;
+};
+ScrollThumb scroll_thumb(int bar_length, int range, int page, int position);
+
 /// A scroll bar in r: the two arrow buttons, the track and, when `has_state` and the page is less
 /// than the range, the thumb (at least 8 pixels) placed by position within range - page.
 void draw_scroll_bar(HDC dc, RECT r, bool vertical, bool has_state, int range, int page, int position);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kBar = 16;
+constexpr int kBar = vcl::kScrollBarSize;
 
 // A small filled triangle, 4 pixels deep, pointing up (0), down (1), left (2) or right (3), centred in r.
 void arrow(HDC dc, const RECT& r, int direction) {
@@ -78,18 +78,16 @@ void draw_scroll_bar(HDC dc, RECT r, bool vertical, bool has_state, int range, i
   raised_button(dc, second);
   arrow(dc, first, vertical ? 0 : 2);
   arrow(dc, second, vertical ? 1 : 3);
-  const int track = length - 2 * button;
-  if (!has_state || track <= 8 || range <= page || page <= 0) return;
-  const int thumb = std::max(8, static_cast<int>(static_cast<std::int64_t>(track) * page / range));
-  const int at =
-      button + static_cast<int>(static_cast<std::int64_t>(track - thumb) * position / (range - page));
+  if (!has_state) return;
+  const ScrollThumb thumb = scroll_thumb(length, range, page, position);
+  if (thumb.length == 0) return;
   RECT t = r;
   if (vertical) {
-    t.top = r.top + at;
-    t.bottom = t.top + thumb;
+    t.top = r.top + thumb.at;
+    t.bottom = t.top + thumb.length;
   } else {
-    t.left = r.left + at;
-    t.right = t.left + thumb;
+    t.left = r.left + thumb.at;
+    t.right = t.left + thumb.length;
   }
   raised_button(dc, t);
 }

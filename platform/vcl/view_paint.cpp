@@ -11,8 +11,7 @@ namespace vcl {
 
 namespace {
 // The arrow buttons of a window scroll bar, as the non-client painting draws them.
-constexpr int kScrollButton = 16;
-constexpr int kMinThumb = 8;
+constexpr int kScrollButton = kScrollBarSize;
 }  // namespace
 
 void draw_label(HDC dc, const TFont& font, const String& text, const RECT& r, LabelState state, UINT align) {
@@ -50,13 +49,8 @@ WORD scroll_request_at(int at, int length, int thumb_middle) {
 }
 
 int scroll_thumb_middle(int length, int range, int page, int position) {
-  const int button = std::min(kScrollButton, length / 2);
-  const int track = length - 2 * button;
-  if (track <= kMinThumb || range <= page || page <= 0) return length / 2;
-  const int thumb = std::max(kMinThumb, static_cast<int>(static_cast<std::int64_t>(track) * page / range));
-  const int at =
-      button + static_cast<int>(static_cast<std::int64_t>(track - thumb) * position / (range - page));
-  return at + thumb / 2;
+  const ScrollThumb thumb = scroll_thumb(length, range, page, position);
+  return thumb.length == 0 ? length / 2 : thumb.at + thumb.length / 2;
 }
 
 void register_double_click_class(const String& class_name) {
