@@ -43,5 +43,5 @@ BOOL DemoPrintFormPage(TCustomForm* Form, HDC DC, const TPrnPageInfo& Info, std:
 
 /// Draws the page at Column, Row of the image job on DC: Image fitted into half of the usable area of
 /// the page grid and centred. The image printer's result (negative: a failure code).
-std::int32_t DemoPrintImagePage(const TDemoImage& Image, HDC DC, const TPrnPageInfo& Info, std::int32_t Column,
-                                std::int32_t Row, TAbortDialog** Dialog);
+std::int32_t DemoPrintImagePage(const TDemoImage& Image, HDC DC, const TPrnPageInfo& Info,
+                                std::int32_t Column, std::int32_t Row, TAbortDialog** Dialog);

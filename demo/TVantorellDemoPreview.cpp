@@ -129,8 +129,8 @@ TDemoPreview::TDemoPreview(TComponent* AOwner) : TForm(AOwner) {
     const char16_t* caption;
     int width;
   } buttons[] = {
-      {&btnZoomIn, u"Zoom &In", 72},  {&btnZoomOut, u"Zoom &Out", 72}, {&btnFit, u"&Whole Page", 88},
-      {&btnPrevious, u"< &Previous", 80}, {&btnNext, u"&Next >", 72},     {&btnPrint, u"P&rint...", 72},
+      {&btnZoomIn, u"Zoom &In", 72},      {&btnZoomOut, u"Zoom &Out", 72}, {&btnFit, u"&Whole Page", 88},
+      {&btnPrevious, u"< &Previous", 80}, {&btnNext, u"&Next >", 72},      {&btnPrint, u"P&rint...", 72},
       {&btnClose, u"&Close", 72},
   };
   int left = kButtonGap;
@@ -148,8 +148,13 @@ TDemoPreview::TDemoPreview(TComponent* AOwner) : TForm(AOwner) {
   lbStatus->SetParent(ToolBar);
   lbStatus->SetBounds(left + 2 * kButtonGap, (kToolBarHeight - 13) / 2, 260, 13);
 
+  ScrollBox = New<TScrollBox>(this);
+  ScrollBox->SetParent(this);
+  ScrollBox->SetBorderStyle(bsNone);
+  ScrollBox->SetColor(
+      static_cast<TColor>(RGB(print::kPreviewGround, print::kPreviewGround, print::kPreviewGround)));
   PageView = New<TPaintBox>(this);
-  PageView->SetParent(this);
+  PageView->SetParent(ScrollBox);
   PageView->SetOnPaint(MakeEvent<&TDemoPreview::PageViewPaint>(this));
   layout();
 }
@@ -196,8 +201,8 @@ int TDemoPreview::page_side(int Side) const {
 int TDemoPreview::fit_dpi() const {
   if (m_pages.empty()) return DemoPreviewDpi;
   const print::Raster& page = m_pages.front();
-  const std::int64_t room_w = PageView->Width() - 2 * print::kPreviewGap - 2;
-  const std::int64_t room_h = PageView->Height() - 2 * print::kPreviewGap - 2;
+  const std::int64_t room_w = ScrollBox->Width() - 2 * print::kPreviewGap - 2;
+  const std::int64_t room_h = ScrollBox->Height() - 2 * print::kPreviewGap - 2;
   const std::int64_t by_width = room_w * DemoPreviewDpi / std::max(page.width, 1);
   const std::int64_t by_height = room_h * DemoPreviewDpi / std::max(page.height, 1);
   return static_cast<int>(std::clamp<std::int64_t>(std::min(by_width, by_height), 1, DemoPreviewDpi));
@@ -206,25 +211,24 @@ int TDemoPreview::fit_dpi() const {
 int TDemoPreview::pages_that_fit() const {
   if (m_pages.empty()) return 0;
   const int cell = page_side(m_pages.front().width) + 2 + print::kPreviewGap;
-  return std::max(1, (PageView->Width() - print::kPreviewGap) / cell);
+  return std::max(1, (ScrollBox->Width() - print::kPreviewGap) / cell);
 }
 
 int TDemoPreview::PagesShown() const {
   return std::min(pages_that_fit(), static_cast<int>(m_pages.size()) - m_first);
 }
 
-TRect TDemoPreview::PageRect(int Index) const {
-  const int shown = PagesShown();
-  if (Index < m_first || Index >= m_first + shown) return TRect();
+// The pages shown lie in a row on the paint box, a gap around them; the box is centred in the scroll
+// box when smaller, else scrolled over.
+TPoint TDemoPreview::page_origin(int Slot) const {
   const int w = page_side(m_pages.front().width);
-  const int h = page_side(m_pages.front().height);
-  // The pages shown are centred as a group; a group larger than the view starts at its top-left gap.
-  const int group = shown * (w + 2) + (shown - 1) * print::kPreviewGap;
-  const int x0 = std::max(print::kPreviewGap, (PageView->Width() - group) / 2);
-  const int y0 = std::max(print::kPreviewGap, (PageView->Height() - (h + 2)) / 2);
-  const int left = PageView->Left() + x0 + (Index - m_first) * (w + 2 + print::kPreviewGap) + 1;
-  const int top = PageView->Top() + y0 + 1;
-  return TRect(left, top, left + w, top + h);
+  return TPoint(print::kPreviewGap + Slot * (w + 2 + print::kPreviewGap) + 1, print::kPreviewGap + 1);
+}
+
+TRect TDemoPreview::PageRect(int Index) const {
+  if (Index < m_first || Index >= m_first + PagesShown()) return TRect();
+  const TPoint at = ScreenToClient(PageView->ClientToScreen(page_origin(Index - m_first)));
+  return TRect(at.X, at.Y, at.X + page_side(m_pages.front().width), at.Y + page_side(m_pages.front().height));
 }
 
 print::Raster TDemoPreview::ShownPage(int Index) const {
@@ -253,18 +257,20 @@ const TDemoPreview::ShownBits& TDemoPreview::shown_bits(int Index) const {
 
 void TDemoPreview::PageViewPaint(TObject*) {
   TCanvas* canvas = PageView->Canvas();
-  canvas->Brush()->SetColor(static_cast<TColor>(RGB(print::kPreviewGround, print::kPreviewGround, print::kPreviewGround)));
+  canvas->Brush()->SetColor(
+      static_cast<TColor>(RGB(print::kPreviewGround, print::kPreviewGround, print::kPreviewGround)));
   canvas->FillRect(TRect(0, 0, PageView->Width(), PageView->Height()));
   if (m_pages.empty()) {
     canvas->Font()->SetColor(clWhite);
     canvas->Brush()->SetStyle(bsClear);
-    canvas->TextOut(print::kPreviewGap, print::kPreviewGap, m_problem.empty() ? String(u"No pages") : m_problem);
+    canvas->TextOut(print::kPreviewGap, print::kPreviewGap,
+                    m_problem.empty() ? String(u"No pages") : m_problem);
     canvas->Brush()->SetStyle(bsSolid);
     return;
   }
   HDC dc = canvas->Handle();
   for (int i = m_first; i < m_first + PagesShown(); ++i) {
-    const TRect at = PageRect(i);
+    const TPoint at = page_origin(i - m_first);
     const ShownBits& bits = shown_bits(i);
     BITMAPINFO bmi{};
     bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
@@ -273,9 +279,9 @@ void TDemoPreview::PageViewPaint(TObject*) {
     bmi.bmiHeader.biPlanes = 1;
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biCompression = BI_RGB;
-    // The frame lies one pixel outside the page; the box's origin is its own top-left corner.
-    StretchDIBits(dc, at.Left - 1 - PageView->Left(), at.Top - 1 - PageView->Top(), bits.width, bits.height, 0, 0,
-                  bits.width, bits.height, bits.pixels.data(), &bmi, DIB_RGB_COLORS, SRCCOPY);
+    // The frame lies one pixel outside the page.
+    StretchDIBits(dc, at.X - 1, at.Y - 1, bits.width, bits.height, 0, 0, bits.width, bits.height,
+                  bits.pixels.data(), &bmi, DIB_RGB_COLORS, SRCCOPY);
   }
 }
 
@@ -283,20 +289,45 @@ void TDemoPreview::set_dpi(int Dpi) {
   if (Dpi != m_dpi) m_cache.clear();
   m_dpi = Dpi;
   m_first = std::clamp(m_first, 0, std::max(0, static_cast<int>(m_pages.size()) - 1));
+  arrange();
   update_status();
   PageView->Invalidate();
 }
 
+void TDemoPreview::arrange() {
+  const int shown = std::max(PagesShown(), 1);
+  int content_w = 2 * print::kPreviewGap;
+  int content_h = 2 * print::kPreviewGap;
+  if (!m_pages.empty()) {
+    content_w += shown * (page_side(m_pages.front().width) + 2) + (shown - 1) * print::kPreviewGap;
+    content_h += page_side(m_pages.front().height) + 2;
+  }
+  const int view_w = ScrollBox->Width();
+  const int view_h = ScrollBox->Height();
+  if (m_pages.empty()) {
+    content_w = view_w;
+    content_h = view_h;
+  }
+  // From the unscrolled origin, so that the box's range follows it; a new arrangement starts at the top.
+  ScrollBox->HorzScrollBar()->SetPosition(0);
+  ScrollBox->VertScrollBar()->SetPosition(0);
+  PageView->SetBounds(std::max(0, (view_w - content_w) / 2), std::max(0, (view_h - content_h) / 2), content_w,
+                      content_h);
+}
+
+// From a resolution between two steps (a whole page's) the next step is at least an eighth away.
 void TDemoPreview::ZoomIn() {
-  const auto next = std::upper_bound(kZoomSteps.begin(), kZoomSteps.end(), m_dpi);
+  const auto next =
+      std::find_if(kZoomSteps.begin(), kZoomSteps.end(), [&](int s) { return s * 8 >= m_dpi * 9; });
   m_fit = false;
   set_dpi(next == kZoomSteps.end() ? kZoomSteps.back() : *next);
 }
 
 void TDemoPreview::ZoomOut() {
-  const auto at = std::lower_bound(kZoomSteps.begin(), kZoomSteps.end(), m_dpi);
+  const auto next =
+      std::find_if(kZoomSteps.rbegin(), kZoomSteps.rend(), [&](int s) { return s * 9 <= m_dpi * 8; });
   m_fit = false;
-  set_dpi(at == kZoomSteps.begin() ? kZoomSteps.front() : *(at - 1));
+  set_dpi(next == kZoomSteps.rend() ? kZoomSteps.front() : *next);
 }
 
 void TDemoPreview::ZoomToFit() {
@@ -343,7 +374,7 @@ void TDemoPreview::layout() {
   const int width = std::max(ClientWidth(), 1);
   const int height = std::max(ClientHeight(), kToolBarHeight + 1);
   ToolBar->SetBounds(0, 0, width, kToolBarHeight);
-  PageView->SetBounds(0, kToolBarHeight, width, height - kToolBarHeight);
+  ScrollBox->SetBounds(0, kToolBarHeight, width, height - kToolBarHeight);
   if (m_fit) {
     set_dpi(fit_dpi());
   } else {

@@ -35,7 +35,8 @@ class TDemoPreview : public TForm {
   TButton* btnPrint = nullptr;
   TButton* btnClose = nullptr;
   TLabel* lbStatus = nullptr;
-  TPaintBox* PageView = nullptr;
+  TScrollBox* ScrollBox = nullptr;  // below the tool bar; scrolls over pages larger than it
+  TPaintBox* PageView = nullptr;    // the pages shown, on the preview's grey ground
 
   /// Runs Kind's job of Main (with the settings of its option boxes now) on the preview device of the
   /// printer selected now, and shows its pages from the first, each whole. A job that cannot run
@@ -83,6 +84,8 @@ class TDemoPreview : public TForm {
   bool preview_key(WPARAM Key);
   void set_dpi(int Dpi);
   void layout();
+  void arrange();
+  TPoint page_origin(int Slot) const;
   void update_status();
   int page_side(int Side) const;
   int fit_dpi() const;

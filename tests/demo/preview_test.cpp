@@ -9,6 +9,8 @@
 #include "demo/TVantorellDemoPreview.h"
 #include "demo_fixture.h"
 #include "platform/print/page_frame.h"
+#include "printing/PrnDib.h"
+#include "printing/PrnForm.h"
 #include "tests/support/control_face.h"
 
 namespace {
@@ -61,7 +63,8 @@ class PreviewTest : public DemoTest {
     GetWindowRect(form->Handle(), &window);
     const TPoint client = form->ClientToScreen(TPoint(0, 0));
     face_test::Bitmap24 bitmap(window.right - window.left, window.bottom - window.top, face_test::kUnpainted);
-    form->Perform(WM_PRINT, reinterpret_cast<WPARAM>(bitmap.dc()), PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+    form->Perform(WM_PRINT, reinterpret_cast<WPARAM>(bitmap.dc()),
+                  PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
     return bitmap.image().crop(client.X - window.left, client.Y - window.top, form->ClientWidth(),
                                form->ClientHeight());
   }
@@ -86,18 +89,20 @@ TEST_F(PreviewTest, ShownPagesAreThePrintedPagesSampledDown) {
     UINT key;
     DemoPreviewJob job;
     TButton* TForm1::*button;
-    TCheckBox* TForm1::*box;
   } cases[] = {
-      {'F', DemoPreviewJob::Form, &TForm1::btnPrintForm, &TForm1::CkBxFullColorForm},
-      {'I', DemoPreviewJob::Image, &TForm1::btnPrintImage, &TForm1::CkBxCompress},
+      {'F', DemoPreviewJob::Form, &TForm1::btnPrintForm},
+      {'I', DemoPreviewJob::Image, &TForm1::btnPrintImage},
   };
   Form1->Show();
   // The form job prints the window as it looks: the focus is where the shortcut will be pressed.
   Form1->btnDocs->SetFocus();
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<char>(c.key));
-    (Form1->*c.box)->SetChecked(true);
+    // Compress halves the resolution the engines print at: a preview that missed the boxes differs.
+    Form1->CkBxCompress->SetChecked(true);
     (Form1->*c.button)->Click();
+    PrnFormSetReduction(1, 1);
+    PrnDibSetReduction(1, 1);
     const print::Printer& device = Printer()->Device();
     ASSERT_EQ(device.pages().size(), 1u);
     const gdi::PrinterCaps& model = device.info().model;
@@ -116,7 +121,6 @@ TEST_F(PreviewTest, ShownPagesAreThePrintedPagesSampledDown) {
     while (preview->ShownDpi() < DemoPreviewDpi) face_test::key(preview->btnClose, VK_OEM_PLUS);
     ASSERT_EQ(preview->ShownDpi(), DemoPreviewDpi);
     EXPECT_EQ(shown(preview, 0).raster().bgr, print::framed_page(expected, preview->Model()).bgr);
-    (Form1->*c.box)->SetChecked(false);
   }
 }
 
