@@ -104,6 +104,32 @@ std::vector<print::Raster> run_job(TForm1& main, DemoPreviewJob kind, const prin
 
 String number(int value) { return utf16(std::to_string(value)); }
 
+constexpr int kScrollStep = 40;  // pixels a wheel notch or an arrow key scrolls
+
+/// Moves a scroll bar by Delta pixels; false when it cannot move that way (no range, or at its end).
+bool scroll(TControlScrollBar* Bar, int Delta) {
+  const int before = Bar->Position();
+  Bar->SetPosition(before + Delta);
+  return Bar->Position() != before;
+}
+
+/// The scroll box of the pages: the mouse wheel scrolls it (with Shift, across), since the platform's
+/// scroll boxes leave the wheel alone.
+class TPreviewScrollBox : public TScrollBox {
+ public:
+  using TScrollBox::TScrollBox;
+  void WindowProc(TMessage& Message) override {
+    if (Message.Msg != WM_MOUSEWHEEL) {
+      TScrollBox::WindowProc(Message);
+      return;
+    }
+    const int notches = static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(Message.WParam))) / WHEEL_DELTA;
+    const bool across = (LOWORD(static_cast<DWORD_PTR>(Message.WParam)) & MK_SHIFT) != 0;
+    scroll(across ? HorzScrollBar() : VertScrollBar(), -notches * 3 * kScrollStep);
+    Message.Result = 0;
+  }
+};
+
 }  // namespace
 
 /// A shown page as a top-down 32-bit DIB, ready for StretchDIBits.
@@ -148,7 +174,7 @@ TDemoPreview::TDemoPreview(TComponent* AOwner) : TForm(AOwner) {
   lbStatus->SetParent(ToolBar);
   lbStatus->SetBounds(left + 2 * kButtonGap, (kToolBarHeight - 13) / 2, 260, 13);
 
-  ScrollBox = New<TScrollBox>(this);
+  ScrollBox = New<TPreviewScrollBox>(this);
   ScrollBox->SetParent(this);
   ScrollBox->SetBorderStyle(bsNone);
   ScrollBox->SetColor(
@@ -377,9 +403,10 @@ void TDemoPreview::layout() {
   ScrollBox->SetBounds(0, kToolBarHeight, width, height - kToolBarHeight);
   if (m_fit) {
     set_dpi(fit_dpi());
-  } else {
-    update_status();
+    return;
   }
+  arrange();
+  update_status();
 }
 
 void TDemoPreview::btnClick(TObject* Sender) {
@@ -390,6 +417,8 @@ void TDemoPreview::btnClick(TObject* Sender) {
   if (Sender == btnNext) NextPage();
   if (Sender == btnPrint) PrintJob();
   if (Sender == btnClose) Close();
+  // The focus goes back to the pages, so that the wheel scrolls them.
+  if (Sender != btnClose && Visible() && ScrollBox->HandleAllocated()) ScrollBox->SetFocus();
 }
 
 bool TDemoPreview::preview_key(WPARAM Key) {
@@ -407,14 +436,23 @@ bool TDemoPreview::preview_key(WPARAM Key) {
     case VK_NUMPAD0:
       ZoomToFit();
       return true;
-    case VK_PRIOR:
-    case VK_LEFT:
+    // The arrows scroll a page larger than the view, and page through once it is at its end.
     case VK_UP:
+      if (!scroll(ScrollBox->VertScrollBar(), -kScrollStep)) PreviousPage();
+      return true;
+    case VK_DOWN:
+      if (!scroll(ScrollBox->VertScrollBar(), kScrollStep)) NextPage();
+      return true;
+    case VK_LEFT:
+      if (!scroll(ScrollBox->HorzScrollBar(), -kScrollStep)) PreviousPage();
+      return true;
+    case VK_RIGHT:
+      if (!scroll(ScrollBox->HorzScrollBar(), kScrollStep)) NextPage();
+      return true;
+    case VK_PRIOR:
       PreviousPage();
       return true;
     case VK_NEXT:
-    case VK_RIGHT:
-    case VK_DOWN:
       NextPage();
       return true;
     case 'P':

@@ -18,8 +18,9 @@ enum class DemoPreviewJob { Form, Image };
 /// The resolution of the preview device's pages; shown at 100 % one page pixel is one screen pixel.
 constexpr int DemoPreviewDpi = 96;
 
-/// The preview window, built in code. Its keys: + and - zoom, 0 shows whole pages, PgUp/PgDn and the
-/// arrows page through, Ctrl+P prints, Esc closes.
+/// The preview window, built in code. Its keys: + and - zoom, 0 shows whole pages, PgUp/PgDn page
+/// through, the arrows scroll a page larger than the view and otherwise page through, Ctrl+P prints,
+/// Esc closes; the mouse wheel scrolls (with Shift, across).
 class TDemoPreview : public TForm {
   VCL_DECLARE_CLASS(TDemoPreview)
  public:

@@ -186,6 +186,25 @@ TEST_F(PreviewTest, ZoomAndPagingChangeWhatIsShown) {
     }
   }
 
+  // A view lower than the page scrolls: the arrows by steps up to the end, then they page through;
+  // the wheel scrolls back.
+  preview->SetClientHeight(34 + 150);
+  const int top = preview->PageRect(5).Top;
+  face_test::key(preview->btnClose, VK_DOWN);
+  EXPECT_EQ(preview->PageRect(5).Top, top - 40);
+  face_test::key(preview->btnClose, VK_DOWN);
+  EXPECT_EQ(preview->PageRect(5).Top, top - (2 * print::kPreviewGap + 202 - 150)) << "stops at the end";
+  EXPECT_EQ(preview->FirstPage(), 5);
+  PostMessageW(preview->ScrollBox->Handle(), WM_MOUSEWHEEL, MAKELONG(0, WHEEL_DELTA), 0);
+  face_test::pump();
+  EXPECT_EQ(preview->PageRect(5).Top, top);
+  face_test::key(preview->btnClose, VK_DOWN);
+  face_test::key(preview->btnClose, VK_DOWN);
+  face_test::key(preview->btnClose, VK_DOWN);
+  EXPECT_EQ(preview->FirstPage(), 6);
+  face_test::key(preview->btnClose, VK_PRIOR);
+  preview->SetClientHeight(300);
+
   // Zoom out twice from 192 dpi: 96, then 72 dpi, the page sampled down as the device samples.
   face_test::key(preview->btnClose, VK_OEM_MINUS);
   face_test::key(preview->btnClose, VK_SUBTRACT);
