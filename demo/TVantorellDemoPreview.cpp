@@ -146,6 +146,8 @@ TDemoPreview::TDemoPreview(TComponent* AOwner) : TForm(AOwner) {
   SetPosition(poScreenCenter);
   SetBounds(0, 0, std::max(640, Screen->Width() * 3 / 4), std::max(480, Screen->Height() * 3 / 4));
   SetKeyPreview(true);
+  // The scroll box scrolls the pages; the window itself never shows bars.
+  SetAutoScroll(false);
 
   ToolBar = New<TPanel>(this);
   ToolBar->SetParent(this);

@@ -25,12 +25,7 @@ class PreviewTest : public DemoTest {
     put_sample();
     make_form();
   }
-  void TearDown() override {
-    for (int i = Screen->FormCount() - 1; i >= 0; --i) {
-      if (auto* preview = dynamic_cast<TDemoPreview*>(Screen->Forms(i))) delete preview;
-    }
-    DemoTest::TearDown();
-  }
+  // The preview is owned by the main window, which the fixture frees.
 
   static void select_printer(const String& name) {
     const auto& names = Printer()->Printers();
@@ -217,6 +212,22 @@ TEST_F(PreviewTest, ZoomAndPagingChangeWhatIsShown) {
   preview->btnFit->Click();
   EXPECT_EQ(preview->ShownDpi(), 48) << "50 rows of 100 at 96 dpi";
   EXPECT_EQ(preview->PageRect(5).Height(), 50);
+}
+
+// A job that cannot run shows no pages and says why, as its button would; Print then gives the
+// button's own message.
+TEST_F(PreviewTest, AJobThatCannotRunSaysWhy) {
+  std::filesystem::remove(m_dir / "test.bmp");
+  TDemoPreview* preview = ShowDemoPreview(Form1, DemoPreviewJob::Image);
+  EXPECT_TRUE(preview->Pages().empty());
+  EXPECT_EQ(preview->lbStatus->Caption(), u"Error - test.bmp not found in current directory!");
+  EXPECT_TRUE(preview->PageRect(0).IsEmpty());
+  face_test::key(preview->btnClose, VK_NEXT);
+  face_test::key(preview->btnClose, VK_OEM_PLUS);
+  user::clear_shown_message_boxes();
+  preview->btnPrint->Click();
+  ASSERT_EQ(user::shown_message_boxes().size(), 1u);
+  EXPECT_EQ(user::shown_message_boxes().back().text, "Error - test.bmp not found in current directory!");
 }
 
 // Print in the preview (its button, or Ctrl+P) runs the main window's command: the same print dialog,
