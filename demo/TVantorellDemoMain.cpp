@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "demo/TVantorellDemoPreview.h"
 #include "platform/host/shellapi.h"
 #include "platform/kernel/unicode.h"
 #include "platform/vcl/printers.h"
@@ -72,6 +73,8 @@ void TForm1::FormCreate(TObject*) {
   }
   lbSalesMailTo->SetCursor(crHandPoint);
   lbSupportMailTo->SetCursor(crHandPoint);
+  // The preview shortcuts work whichever control has the focus.
+  SetKeyPreview(true);
 }
 
 void TForm1::FormShow(TObject*) {
@@ -86,6 +89,16 @@ void TForm1::WMShowWindow(TMessage& Message) {
     return;
   }
   TCustomForm::WMShowWindow(Message);
+}
+
+void TForm1::CMChildKey(TMessage& Message) {
+  const bool ctrl_shift = (GetKeyState(VK_CONTROL) & 0x8000) != 0 && (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  Message.Result = 0;
+  if (!ctrl_shift || (Message.WParam != 'F' && Message.WParam != 'I')) return;
+  Message.Result = 1;
+  // Not while a job prints this window: the preview would run a second job on the engine.
+  if (Printer()->Printing()) return;
+  ShowDemoPreview(this, Message.WParam == 'F' ? DemoPreviewJob::Form : DemoPreviewJob::Image);
 }
 
 void TForm1::open_link(const String& Address) {

@@ -58,6 +58,9 @@ class TForm1 : public TForm {
   /// Refuses (result 1, not passed on) to be hidden while the printer object runs a job; everything
   /// else goes to the form's default handling.
   void WMShowWindow(TMessage& Message);
+  /// The window's own shortcuts, heard before the focused control (KeyPreview): Ctrl+Shift+F opens the
+  /// preview of the form job, Ctrl+Shift+I that of the image job.
+  void CMChildKey(TMessage& Message);
 
  protected:
   std::string_view FormDescription() const override;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "demo/TVantorellDemoFit.h"
+#include "demo/TVantorellDemoJob.h"
 #include "demo/TVantorellDemoMain.h"
 #include "demo/TVantorellDemoPrnPage.h"
 #include "platform/gdi/gdi_guards.h"
@@ -21,33 +22,6 @@ const String kPrinterCorrupt = u"Printer corrupt or not installed!";
 const String kNoDialog = u"Abort dialog could not be created!";
 const String kAborted = u"Printing Aborted!";
 const String kCompleted = u"Printing Completed!";
-
-// The options of both printers, from the check boxes, in the same order for both.
-void apply_form_options(const TForm1& form) {
-  PrnFormSetReduction(form.CkBxCompress->Checked() ? 2 : 1, form.CkBxCompress->Checked() ? 2 : 1);
-  if (form.CkBxWinStretch->Checked()) {
-    PrnFormSetReduction(1, 1);
-    PrnFormSetWinStretch(-1);
-  } else {
-    PrnFormSetWinStretch(FALSE);
-  }
-  PrnFormSetShowErrors(-1);
-  PrnFormSetUseDdb(form.CkBxDDB->Checked() ? -1 : FALSE);
-  PrnFormSetSleepAfterBlt(form.ckbxSleepBlt->Checked() ? 1000 : -1);
-}
-
-void apply_dib_options(const TForm1& form) {
-  PrnDibSetReduction(form.CkBxCompress->Checked() ? 2 : 1, form.CkBxCompress->Checked() ? 2 : 1);
-  if (form.CkBxWinStretch->Checked()) {
-    PrnDibSetReduction(1, 1);
-    PrnDibSetWinStretch(-1);
-  } else {
-    PrnDibSetWinStretch(FALSE);
-  }
-  PrnDibSetShowErrors(-1);
-  PrnDibSetUseDdb(form.CkBxDDB->Checked() ? -1 : FALSE);
-  PrnDibSetSleepAfterBlt(form.ckbxSleepBlt->Checked() ? 1000 : -1);
-}
 
 void abort_job(TPrinter* printer) {
   try {
@@ -92,12 +66,6 @@ class MessageOwnerSwap {
   HWND m_previous;
 };
 
-/// The page metrics; false when the device answers none, or no usable area, which would print
-/// nothing and report it as printed.
-bool page_info(HDC dc, TPrnPageInfo& info) {
-  return PrnGetPageInfo(dc, &info) != FALSE && info.UsableWidth > 0 && info.UsableHeight > 0;
-}
-
 /// The "SleepProc" hook's turn, once before each page.
 void sleep_before_page() {
   if (SleepProcHook != nullptr) SleepProcHook();
@@ -123,6 +91,82 @@ String dib_result_message(std::int32_t result) {
 
 }  // namespace
 
+bool DemoPageInfo(HDC DC, TPrnPageInfo& Info) {
+  return PrnGetPageInfo(DC, &Info) != FALSE && Info.UsableWidth > 0 && Info.UsableHeight > 0;
+}
+
+// The options of both printers, from the check boxes, in the same order for both.
+TPrnFormOptions DemoApplyFormOptions(const TForm1& Form) {
+  PrnFormSetReduction(Form.CkBxCompress->Checked() ? 2 : 1, Form.CkBxCompress->Checked() ? 2 : 1);
+  if (Form.CkBxWinStretch->Checked()) {
+    PrnFormSetReduction(1, 1);
+    PrnFormSetWinStretch(-1);
+  } else {
+    PrnFormSetWinStretch(FALSE);
+  }
+  PrnFormSetShowErrors(-1);
+  PrnFormSetUseDdb(Form.CkBxDDB->Checked() ? -1 : FALSE);
+  PrnFormSetSleepAfterBlt(Form.ckbxSleepBlt->Checked() ? 1000 : -1);
+  TPrnFormOptions options{};
+  options.Size = 16;
+  if (Form.CkBxFullColorForm->Checked()) options.FullColor = -1;
+  return options;
+}
+
+void DemoApplyImageOptions(const TForm1& Form) {
+  PrnDibSetReduction(Form.CkBxCompress->Checked() ? 2 : 1, Form.CkBxCompress->Checked() ? 2 : 1);
+  if (Form.CkBxWinStretch->Checked()) {
+    PrnDibSetReduction(1, 1);
+    PrnDibSetWinStretch(-1);
+  } else {
+    PrnDibSetWinStretch(FALSE);
+  }
+  PrnDibSetShowErrors(-1);
+  PrnDibSetUseDdb(Form.CkBxDDB->Checked() ? -1 : FALSE);
+  PrnDibSetSleepAfterBlt(Form.ckbxSleepBlt->Checked() ? 1000 : -1);
+}
+
+bool DemoLoadImage(TDemoImage& Image) {
+  void* header = nullptr;
+  void* bits = nullptr;
+  const BOOL loaded = PrnLoadDibFromFile(u"test.bmp", header, bits, Image.Width, Image.Height);
+  Image.Bits = kernel::GlobalBlock::adopt(bits);
+  Image.Header = kernel::GlobalBlock::adopt(header);
+  if (loaded != FALSE) return true;
+  Image.Header.reset();
+  Image.Bits.reset();
+  return false;
+}
+
+BOOL DemoPrintFormPage(TCustomForm* Form, HDC DC, const TPrnPageInfo& Info, std::int32_t Column,
+                       std::int32_t Row, const TPrnFormOptions& Options, TAbortDialog** Dialog) {
+  const std::int32_t W = Info.UsableWidth;
+  const std::int32_t H = Info.UsableHeight;
+  const TRect clip(0, 0, W, H);
+  TSize full{};
+  PrnFormGetFullSize(Form, full);
+  const TDemoFit fit = DemoFitForm(full.cx, full.cy, W, H, DemoPagesAcross, DemoPagesDown);
+  gdi::SavedDC saved(DC);
+  MoveWindowOrg(DC, Info.UsableOffsetX, Info.UsableOffsetY);
+  IntersectClipRect(DC, 0, 0, W, H);
+  return PrnFormPrint(Form, DC, fit.X0 - (Column - 1) * W, fit.Y0 - (Row - 1) * H, fit.DW, fit.DH, clip,
+                      &DemoProgressFn, Dialog, {}, {}, &Options);
+}
+
+std::int32_t DemoPrintImagePage(const TDemoImage& Image, HDC DC, const TPrnPageInfo& Info,
+                                std::int32_t Column, std::int32_t Row, TAbortDialog** Dialog) {
+  const std::int32_t W = Info.UsableWidth;
+  const std::int32_t H = Info.UsableHeight;
+  const TRect clip(0, 0, W, H);
+  const TDemoFit fit = DemoFitImage(Image.Width, Image.Height, W, H, DemoPagesAcross, DemoPagesDown);
+  gdi::SavedDC saved(DC);
+  MoveWindowOrg(DC, Info.UsableOffsetX, Info.UsableOffsetY);
+  IntersectClipRect(DC, 0, 0, W, H);
+  return PrnDibPrint(DC, fit.X0 - (Column - 1) * W, fit.Y0 - (Row - 1) * H, fit.DW, fit.DH, 0, 0, Image.Width,
+                     Image.Height, Image.Header.get(), Image.Bits.get(), nullptr, -1, FALSE, clip,
+                     &DemoProgressFn, Dialog);
+}
+
 void TForm1::btnPrintFormClick(TObject*) {
   Application->ProcessMessages();
   TPrinter* printer = Printer();
@@ -131,19 +175,12 @@ void TForm1::btnPrintFormClick(TObject*) {
     return;
   }
   if (!PrintDialog1->Execute()) return;
-  apply_form_options(*this);
-
-  TPrnFormOptions options{};
-  options.Size = 16;
-  if (CkBxFullColorForm->Checked()) options.FullColor = -1;
+  const TPrnFormOptions options = DemoApplyFormOptions(*this);
   DemoPrintForm(this, options);
 }
 
 void DemoPrintForm(TCustomForm* Form, const TPrnFormOptions& Options) {
   TPrinter* printer = Printer();
-  const std::int32_t PagesAcross = 1;
-  const std::int32_t PagesDown = 1;
-
   HWND window = Form->Handle();
   TAbortDialog* dialog = start_job(printer, window, Form);
   if (dialog == nullptr) return;
@@ -155,33 +192,21 @@ void DemoPrintForm(TCustomForm* Form, const TPrnFormOptions& Options) {
     const MessageOwnerSwap owner(&PrnFormSetMessageOwner, dialog->Handle());
     HDC dc = printer->Handle();
     TPrnPageInfo info{};
-    if (page_info(dc, info)) {
-      const std::int32_t W = info.UsableWidth;
-      const std::int32_t H = info.UsableHeight;
-      const TRect clip(0, 0, W, H);
-      TSize full{};
-      PrnFormGetFullSize(Form, full);
-      const TDemoFit fit = DemoFitForm(full.cx, full.cy, W, H, PagesAcross, PagesDown);
+    if (DemoPageInfo(dc, info)) {
       completed = true;
-      for (std::int32_t row = 1; completed && row <= PagesDown; ++row) {
-        for (std::int32_t column = 1; completed && column <= PagesAcross; ++column) {
+      for (std::int32_t row = 1; completed && row <= DemoPagesDown; ++row) {
+        for (std::int32_t column = 1; completed && column <= DemoPagesAcross; ++column) {
           sleep_before_page();
           PrnSetAbortDialogText(dialog, u"Printing - 0%");
           if (PrnAbortDialogAborted(dialog) != FALSE) {
             completed = false;
             break;
           }
-          gdi::SavedDC saved(dc);
-          MoveWindowOrg(dc, info.UsableOffsetX, info.UsableOffsetY);
-          IntersectClipRect(dc, 0, 0, W, H);
-          const BOOL printed = PrnFormPrint(Form, dc, fit.X0 - (column - 1) * W, fit.Y0 - (row - 1) * H,
-                                            fit.DW, fit.DH, clip, &DemoProgressFn, &dialog, {}, {}, &Options);
-          saved.restore();
-          if (printed == FALSE) {
+          if (DemoPrintFormPage(Form, dc, info, column, row, Options, &dialog) == FALSE) {
             completed = false;
             break;
           }
-          if (column != PagesAcross || row != PagesDown) printer->NewPage();
+          if (column != DemoPagesAcross || row != DemoPagesDown) printer->NewPage();
         }
       }
     }
@@ -213,20 +238,11 @@ void TForm1::btnPrintImageClick(TObject*) {
     return;
   }
   if (!PrintDialog1->Execute()) return;
-
-  const std::int32_t PagesAcross = 1;
-  const std::int32_t PagesDown = 1;
-  apply_dib_options(*this);
+  DemoApplyImageOptions(*this);
 
   // The two blocks of test.bmp, released header first, each exactly once on every way out.
-  void* header = nullptr;
-  void* bits = nullptr;
-  std::int32_t image_width = 0;
-  std::int32_t image_height = 0;
-  const BOOL loaded = PrnLoadDibFromFile(u"test.bmp", header, bits, image_width, image_height);
-  kernel::GlobalBlock bits_block = kernel::GlobalBlock::adopt(bits);
-  kernel::GlobalBlock header_block = kernel::GlobalBlock::adopt(header);
-  if (loaded == FALSE) {
+  TDemoImage image;
+  if (!DemoLoadImage(image)) {
     ShowMessage(u"Bitmap load error");
     return;
   }
@@ -243,34 +259,23 @@ void TForm1::btnPrintImageClick(TObject*) {
     const MessageOwnerSwap owner(&PrnDibSetMessageOwner, dialog->Handle());
     HDC dc = printer->Canvas()->Handle();
     TPrnPageInfo info{};
-    if (page_info(dc, info)) {
-      const std::int32_t W = info.UsableWidth;
-      const std::int32_t H = info.UsableHeight;
-      const TRect clip(0, 0, W, H);
-      const TDemoFit fit = DemoFitImage(image_width, image_height, W, H, PagesAcross, PagesDown);
+    if (DemoPageInfo(dc, info)) {
       completed = true;
-      for (std::int32_t row = 1; completed && row <= PagesDown; ++row) {
-        for (std::int32_t column = 1; completed && column <= PagesAcross; ++column) {
+      for (std::int32_t row = 1; completed && row <= DemoPagesDown; ++row) {
+        for (std::int32_t column = 1; completed && column <= DemoPagesAcross; ++column) {
           sleep_before_page();
           PrnSetAbortDialogText(dialog, u"Printing - 0%");
           if (PrnAbortDialogAborted(dialog) != FALSE) {
             completed = false;
             break;
           }
-          gdi::SavedDC saved(dc);
-          MoveWindowOrg(dc, info.UsableOffsetX, info.UsableOffsetY);
-          IntersectClipRect(dc, 0, 0, W, H);
-          const std::int32_t result =
-              PrnDibPrint(dc, fit.X0 - (column - 1) * W, fit.Y0 - (row - 1) * H, fit.DW, fit.DH, 0, 0,
-                          image_width, image_height, header_block.get(), bits_block.get(), nullptr, -1, FALSE,
-                          clip, &DemoProgressFn, &dialog);
-          saved.restore();
+          const std::int32_t result = DemoPrintImagePage(image, dc, info, column, row, &dialog);
           if (result < 0) {
             completed = false;
             failure = dib_result_message(result);
             break;
           }
-          if (column != PagesAcross || row != PagesDown) printer->NewPage();
+          if (column != DemoPagesAcross || row != DemoPagesDown) printer->NewPage();
         }
       }
     }
@@ -278,8 +283,8 @@ void TForm1::btnPrintImageClick(TObject*) {
     completed = false;
     failure = kAborted;
   }
-  header_block.reset();
-  bits_block.reset();
+  image.Header.reset();
+  image.Bits.reset();
   PrnFreeAbortDialog(dialog);
   if (completed) {
     try {

@@ -742,6 +742,17 @@ void TWinControl::WMGetFont(TMessage& Message) {
   Message.Result = reinterpret_cast<LRESULT>(Font()->Handle());
 }
 
+namespace {
+// A form with KeyPreview hears every key pressed in it first, whichever of its windows has the focus;
+// a key it answers for goes no further.
+bool form_took_key(TWinControl* control, UINT msg, WPARAM key) {
+  if (msg != WM_KEYDOWN) return false;
+  TCustomForm* form = control->GetParentForm();
+  if (form == nullptr || !form->KeyPreview()) return false;
+  return form->Perform(CM_CHILDKEY, key, reinterpret_cast<LPARAM>(control)) != 0;
+}
+}  // namespace
+
 LRESULT vcl_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == WM_NCCREATE && lparam != 0) {
     auto* cs = reinterpret_cast<CREATESTRUCTW*>(lparam);
@@ -753,7 +764,7 @@ LRESULT vcl_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (control == nullptr) return DefWindowProcW(hwnd, msg, wparam, lparam);
   TMessage m{msg, wparam, lparam, 0};
   try {
-    control->WindowProc(m);
+    if (!form_took_key(control, msg, wparam)) control->WindowProc(m);
   } catch (...) {
     HandleWindowException();
   }

@@ -336,6 +336,10 @@ constexpr UINT CM_BASE = 0xB000;
 constexpr UINT CM_PARENTFONTCHANGED = CM_BASE + 9;
 constexpr UINT CM_PARENTCOLORCHANGED = CM_BASE + 10;
 constexpr UINT CM_DIALOGKEY = CM_BASE + 22;
+/// A key pressed in a form whose KeyPreview is set, sent to the form before the focused window hears it:
+/// WParam the virtual key, LParam the TWinControl* that has the focus (the form itself, when it has
+/// it). A non-zero result consumes the key.
+constexpr UINT CM_CHILDKEY = CM_BASE + 23;
 
 /// Shows an exception that escaped a message handler (the application's standard error box).
 void HandleWindowException();

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The demo program on a display (a private Xvfb): the print commands through the print dialog, Cancel
-# in the abort dialog while the main window is disabled, and the links opening the local site.
+# in the abort dialog while the main window is disabled, the links opening the local site, and the
+# print preview opened by its shortcut and printing.
 # Usage: desktop_test.sh BIN_DIR SOURCE_DIR
 set -eu
 bin=$(cd "$1" && pwd)
@@ -134,4 +135,24 @@ case "$mail" in
   "1 file://"*/TVantorellDemo-site/cgi-bin/emg.cgi\?WebRet=file://*/tvantorell/index.htm\&EmTo=sales\&GetForm=TRUE) ;;
   *) fail "sales link opened: $mail" ;;
 esac
+
+# The image job's preview (Ctrl+Shift+I) opens in a window of its own; Ctrl+P in it prints through the
+# print dialog as the button does, and Escape closes it.
+press "$main" ctrl+shift+i
+preview=$(find_window '^Print Preview - Image$')
+[ -n "$preview" ] || fail "Ctrl+Shift+I opened no preview"
+press "$preview" ctrl+p
+confirm_print_dialog
+wait_for_message "Printing Completed!" 3
+close_message_box
+[ -s document.pdf ] || fail "printing from the preview left no document.pdf: $(ls)"
+# The window goes while xdotool may still ask about it: its error is no failure, the wait below is
+# the check.
+press "$preview" Escape || true
+i=0
+while xdotool search --onlyvisible --name '^Print Preview' >/dev/null 2>&1; do
+  [ $i -ge 100 ] && fail "Escape leaves the preview open"
+  i=$((i + 1))
+  sleep 0.1
+done
 echo "PASS"

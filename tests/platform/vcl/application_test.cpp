@@ -1,5 +1,7 @@
 // The application object: main form, message loop, the standard error box; the screen; ShowMessage.
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/gdi/gdi_testing.h"
 #include "platform/host/display.h"
@@ -22,6 +24,23 @@ class TFailingForm : public TForm {
   bool create_started = false;
 };
 VCL_DEFINE_CLASS(TFailingForm, TForm)
+
+// A form that notes every key it previews, with the control it was pressed in, and keeps Tab.
+class TKeyWatchForm : public TForm {
+  VCL_DECLARE_CLASS(TKeyWatchForm)
+ public:
+  using TForm::TForm;
+  std::vector<std::pair<WPARAM, LPARAM>> heard;
+  void WindowProc(TMessage& Message) override {
+    if (Message.Msg != CM_CHILDKEY) {
+      TForm::WindowProc(Message);
+      return;
+    }
+    heard.emplace_back(Message.WParam, Message.LParam);
+    Message.Result = Message.WParam == VK_TAB ? 1 : 0;
+  }
+};
+VCL_DEFINE_CLASS(TKeyWatchForm, TForm)
 
 namespace {
 
@@ -49,6 +68,36 @@ TEST_F(VclTest, AnExceptionOutOfAHandlerIsShownInTheErrorBox) {
   // Dispatch delivers at once and lets the exception reach its caller.
   TMessage click{BM_CLICK, 0, 0, 0};
   EXPECT_THROW(button->Dispatch(click), EConvertError);
+}
+
+// With KeyPreview the form hears each key pressed in any of its controls first, and a key it answers
+// for goes no further (Tab then moves no focus); without it the form hears none.
+TEST_F(VclTest, KeyPreviewGivesTheFormEachKeyFirst) {
+  auto form = std::unique_ptr<TKeyWatchForm>(New<TKeyWatchForm>(nullptr));
+  auto* first = New<TButton>(form.get());
+  first->SetParent(form.get());
+  auto* second = New<TButton>(form.get());
+  second->SetParent(form.get());
+  second->SetTop(40);
+  form->Show();
+  first->SetFocus();
+  const auto press = [&](UINT key) {
+    PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
+    PostMessageW(GetFocus(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+    Application->ProcessMessages();
+  };
+
+  press(VK_TAB);
+  EXPECT_TRUE(form->heard.empty());
+  EXPECT_EQ(GetFocus(), second->Handle()) << "without KeyPreview Tab reaches the button";
+
+  form->SetKeyPreview(true);
+  press('A');
+  press(VK_TAB);
+  const std::vector<std::pair<WPARAM, LPARAM>> expected = {{'A', reinterpret_cast<LPARAM>(second)},
+                                                           {VK_TAB, reinterpret_cast<LPARAM>(second)}};
+  EXPECT_EQ(form->heard, expected);
+  EXPECT_EQ(GetFocus(), second->Handle()) << "the form kept Tab";
 }
 
 TEST_F(VclTest, OnCreateFailureIsReportedAndTheFormStillExists) {
