@@ -1,17 +1,16 @@
 // A message to a window that is already gone must not end a program on the display, and every other
 // X error still reaches whoever handled errors before the host.
-// GoogleTest first: the X11 headers define None and Status as macros.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
 #include "platform/host/sdl/sdl_host.h"
 #include "tests/platform/host/display_fixture.h"
 
+// Last: the X11 headers define None and Status as macros.
 // clang-format off
 #include <X11/Xlib.h>
 // clang-format on
