@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/wingdi.h"
+#include "platform/kernel/global_block.h"
 #include "printing/PrnTypes.h"
 
 namespace prn_bands {
@@ -97,6 +98,19 @@ struct BandOutput {
   std::int64_t draw_width = 0;
   std::int64_t draw_height = 0;
   bool bitblt = false;  // the fallback copies 1:1 with BitBlt rather than StretchBlt
+};
+
+/// What the bands of one job reuse instead of making their own: one band block, released when the
+/// scratch ends.
+class BandScratch {
+ public:
+  /// A block of at least `bytes` bytes whose contents are undefined (the caller writes every byte it
+  /// sends); nullptr when memory runs out. A larger request frees the old block before it allocates,
+  /// so the job never holds two.
+  void* band_block(std::int64_t bytes);
+
+ private:
+  kernel::GlobalBlock m_block;
 };
 
 /// What the output of a band reads from its engine.

@@ -240,8 +240,9 @@ TEST_F(DibPrintTest, EveryAllocationFailureIsReportedWithNothingLeftAllocated) {
     ASSERT_EQ(run(printer), 1);
     allocations = kernel::testing::global_alloc_calls() - before;
   }
-  // Header block, decoded rows, the palette's block, then two blocks for each of 4 bands.
-  ASSERT_EQ(allocations, 3u + 2 * 4);
+  // Header block, decoded rows, the palette's block, a header for each of 4 bands, and one band block
+  // that every band reuses (the first band is the largest).
+  ASSERT_EQ(allocations, 3u + 4 + 1);
   for (std::size_t n = 1; n <= allocations; ++n) {
     PrinterDc printer(caps);
     ScopedAllocFailure fail(n);
