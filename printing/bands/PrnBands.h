@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gdi/gdi_guards.h"
 #include "platform/gdi/wingdi.h"
 #include "platform/kernel/global_block.h"
 #include "printing/PrnTypes.h"
@@ -100,8 +101,8 @@ struct BandOutput {
   bool bitblt = false;  // the fallback copies 1:1 with BitBlt rather than StretchBlt
 };
 
-/// What the bands of one job reuse instead of making their own: one band block, released when the
-/// scratch ends.
+/// What the bands of one job reuse instead of making their own: one band block, and the fallback's
+/// device-dependent bitmap with its memory DC. Everything is released when the scratch ends.
 class BandScratch {
  public:
   /// A block of at least `bytes` bytes whose contents are undefined (the caller writes every byte it
@@ -109,8 +110,19 @@ class BandScratch {
   /// so the job never holds two.
   void* band_block(std::int64_t bytes);
 
+  /// A memory DC holding a device-dependent bitmap compatible with `dc` that shows the band's pixels
+  /// (as CreateDIBitmap with CBM_INIT would make it); nullptr when it cannot be made or filled. The
+  /// bitmap is made again only when the band's size changes, and stays selected until the next call.
+  HDC ddb_for(HDC dc, const BITMAPINFO* header, const void* bits, std::int32_t width, std::int32_t height);
+
  private:
   kernel::GlobalBlock m_block;
+  gdi::OwnedObject<HBITMAP> m_ddb;  // declared before its DC and selection, so it is deleted last
+  gdi::MemoryDC m_ddb_dc;
+  gdi::SelectedObject m_selected;
+  HDC m_ddb_reference = nullptr;
+  std::int32_t m_ddb_width = 0;
+  std::int32_t m_ddb_height = 0;
 };
 
 /// What the output of a band reads from its engine.
@@ -119,6 +131,7 @@ struct BandDevice {
   const TPrnBandSettings* settings = nullptr;  // ShowErrors, MessageOwner, SleepAfterBlt
   const char* caption = nullptr;               // of the engine's message boxes
   bool flush = true;                           // GdiFlush after the band
+  BandScratch* scratch = nullptr;              // the job's reused DDB; nullptr: one DDB per band
 };
 
 /// Sends the band clipped to Tile: StretchDIBits unless DdbActive; when the driver refuses that, sets

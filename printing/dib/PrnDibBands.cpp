@@ -21,7 +21,7 @@ using prn_bands::BandAxis;
 using prn_bands::Sampling;
 
 prn_bands::BandDevice device_of(const TPrnDibJob& job) {
-  return prn_bands::BandDevice{job.DC, &PrnDibSettings, kCaption, true};
+  return prn_bands::BandDevice{job.DC, &PrnDibSettings, kCaption, true, job.Scratch};
 }
 
 struct BandPlan {
