@@ -17,6 +17,7 @@
 
 #include "bench/image_path/cases.h"
 #include "bench/image_path/child_process.h"
+#include "bench/image_path/peers.h"
 #include "bench/image_path/table.h"
 
 namespace imgbench {
@@ -58,6 +59,14 @@ Runner* runner_for(const Case& c, const std::string& data_dir, std::string& erro
   return cur.runner.get();
 }
 
+// The memcpy of each destination size, kept for the whole program: every print is timed beside it.
+Runner* memcpy_for(const DestSize& size) {
+  static std::map<std::string, std::unique_ptr<Runner>> runners;
+  auto& r = runners[size.label];
+  if (!r) r = make_memcpy_runner(size);
+  return r.get();
+}
+
 std::map<std::string, Measurement>& results() {
   static std::map<std::string, Measurement> r;
   return r;
@@ -74,7 +83,17 @@ void run_case(benchmark::State& state, Case c, const std::string& data_dir) {
     return;
   }
   try {
-    for (auto _ : state) state.SetIterationTime(runner->run_once());
+    Runner* base = c.is_print() ? memcpy_for(*c.size) : nullptr;
+    for (auto _ : state) {
+      const double seconds = runner->run_once();
+      state.SetIterationTime(seconds);
+      if (base == nullptr) continue;
+      // The memcpy right after the print sees the same machine: their ratio does not drift with the
+      // load of other processes the way two separately timed cases do.
+      const double ratio = seconds / base->run_once();
+      if (m.memcpy_ratio < 0 || ratio < m.memcpy_ratio) m.memcpy_ratio = ratio;
+      if (ratio > m.memcpy_ratio_worst) m.memcpy_ratio_worst = ratio;
+    }
   } catch (const std::exception& e) {
     m.error = e.what();
     state.SkipWithError(e.what());

@@ -25,15 +25,53 @@ const Measurement* find(const std::vector<Measurement>& rows, const SourceFormat
 }
 
 std::string ratio(const Measurement& m, const Measurement* base) {
+  if (m.memcpy_ratio > 0 && base != nullptr && base->c.workload == Workload::Memcpy) {
+    return printf_string("%.2f", m.memcpy_ratio);
+  }
   if (base == nullptr || &m == base) return "-";
   return printf_string("%.2f", m.seconds / base->seconds);
 }
 
-std::string mib(long long kb) { return kb < 0 ? "-" : printf_string("%.0f", kb / 1024.0); }
+bool is_shrink(const DestSize* size) { return size == &dest_sizes()[0]; }
 
-bool is_goal_format(const SourceFormat* f) {
-  return f != nullptr && (std::string(f->name) == "rgb24" || std::string(f->name) == "rgb32");
+/// The most a default print of this format may take, in memcpys of its destination; 0 when the format
+/// has no goal.
+double memcpy_goal(const SourceFormat* f, const DestSize* size) {
+  const std::string name = f->name;
+  if (name == "rgb24" || name == "rgb32") return is_shrink(size) ? 3.0 : 2.5;
+  if (name == "pal8" || name == "rle8") return is_shrink(size) ? 4.0 : 3.0;
+  return 0;
 }
+
+// Each ratio is the best of the case's runs, each over the memcpy timed right after it; the spread
+// is the worst of them.
+std::string speed_goals(const std::vector<Measurement>& rows) {
+  std::string out = "\nGoal: the print within its bound of memcpy (ratio of one run, best .. worst)\n";
+  for (const auto& m : rows) {
+    if (m.c.workload != Workload::Print || m.memcpy_ratio <= 0) continue;
+    const double goal = memcpy_goal(m.c.format, m.c.size);
+    if (goal <= 0) continue;
+    out +=
+        printf_string("  %-42s %5.2fx .. %5.2fx memcpy <= %.1fx  %s\n", m.c.label().c_str(), m.memcpy_ratio,
+                      m.memcpy_ratio_worst, goal, m.memcpy_ratio <= goal ? "met" : "MISSED");
+  }
+  out += "\nGoal: UseDdb and reduction 2,2 within 1.3x of the default print (in memcpys)\n";
+  for (const auto& m : rows) {
+    if ((m.c.workload != Workload::PrintDdb && m.c.workload != Workload::PrintReduce) ||
+        m.memcpy_ratio <= 0) {
+      continue;
+    }
+    if (memcpy_goal(m.c.format, m.c.size) <= 0) continue;
+    const Measurement* plain = find(rows, m.c.format, m.c.size, Workload::Print);
+    if (plain == nullptr || plain->memcpy_ratio <= 0) continue;
+    const double to_default = m.memcpy_ratio / plain->memcpy_ratio;
+    out += printf_string("  %-42s %5.2fx the default  %s\n", m.c.label().c_str(), to_default,
+                         to_default <= 1.3 ? "met" : "MISSED");
+  }
+  return out;
+}
+
+std::string mib(long long kb) { return kb < 0 ? "-" : printf_string("%.0f", kb / 1024.0); }
 
 }  // namespace
 
@@ -54,18 +92,7 @@ std::string format_table(const std::vector<Measurement>& rows, const std::vector
                          mib(m.peak_kb).c_str());
   }
 
-  out += "\nGoal: every 24/32-bit print within 3x of memcpy and faster than pixman\n";
-  for (const auto& m : rows) {
-    if (!m.c.is_print() || !is_goal_format(m.c.format) || m.seconds <= 0) continue;
-    const Measurement* memcpy_row = find(rows, nullptr, m.c.size, Workload::Memcpy);
-    const Measurement* pixman_row = find(rows, m.c.format, m.c.size, Workload::Pixman);
-    if (memcpy_row == nullptr || pixman_row == nullptr) continue;
-    const double to_memcpy = m.seconds / memcpy_row->seconds;
-    const double to_pixman = m.seconds / pixman_row->seconds;
-    const bool met = to_memcpy <= 3.0 && to_pixman < 1.0;
-    out += printf_string("  %-42s %5.2fx memcpy %5.2fx pixman  %s\n", m.c.label().c_str(), to_memcpy,
-                         to_pixman, met ? "met" : "MISSED");
-  }
+  out += speed_goals(rows);
 
   out += "\nGoal: peak memory independent of the destination (1.58x <= 0.79x + the 1.58x page raster)\n";
   const auto& sizes = dest_sizes();

@@ -12,6 +12,10 @@ struct Measurement {
   Case c;
   double seconds = -1;     // per run; negative when the case did not run
   long long peak_kb = -1;  // peak resident memory of a process doing only this case
+  // For the prints: each run over a memcpy of the destination's bytes timed right after it, the best
+  // and the worst of those ratios (negative when not measured).
+  double memcpy_ratio = -1;
+  double memcpy_ratio_worst = -1;
   std::string error;
 };
 
