@@ -18,7 +18,7 @@ constexpr std::int64_t kMaxBitmapBytes = std::int64_t{1} << 31;
 }  // namespace
 
 std::shared_ptr<Bitmap> Bitmap::create(int width, int height, const PixelFormat& format, BitmapKind kind,
-                                       RowOrder order, BYTE fill) {
+                                       RowOrder order, std::optional<BYTE> fill) {
   if (width <= 0 || height <= 0) return nullptr;
   const std::int64_t stride = dib_stride(width, format.bits_per_pixel());
   if (stride <= 0) return nullptr;
@@ -37,7 +37,7 @@ std::shared_ptr<Bitmap> Bitmap::create(int width, int height, const PixelFormat&
     return nullptr;
   }
   bmp->m_size = static_cast<std::size_t>(bytes);
-  std::memset(bmp->m_bits.get(), fill, bmp->m_size);
+  if (fill) std::memset(bmp->m_bits.get(), *fill, bmp->m_size);
   bmp->m_format = format;
   bmp->m_kind = kind;
   bmp->m_order = order;

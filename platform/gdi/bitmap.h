@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -17,10 +18,11 @@ enum class RowOrder { TopDown, BottomUp };
 
 class Bitmap : public GdiObject {
  public:
-  /// A bitmap with every byte `fill` (zero unless told), written once; nullptr when the size is not
-  /// positive, too large, or memory runs out.
+  /// A bitmap with every byte `fill` (zero unless told), written once; with no fill its bytes are
+  /// undefined and the caller writes every one. nullptr when the size is not positive, too large, or
+  /// memory runs out.
   static std::shared_ptr<Bitmap> create(int width, int height, const PixelFormat& format, BitmapKind kind,
-                                        RowOrder order, BYTE fill = 0);
+                                        RowOrder order, std::optional<BYTE> fill = BYTE{0});
 
   int width() const { return m_surface.width; }
   int height() const { return m_surface.height; }

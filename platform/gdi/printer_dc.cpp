@@ -83,7 +83,7 @@ HBITMAP create_page_bitmap(int width, int height, void** bits) {
   if (bits != nullptr) *bits = nullptr;
   PixelFormat format;
   PixelFormat::make(24, BI_RGB, nullptr, {}, format);
-  auto bmp = Bitmap::create(width, height, format, BitmapKind::DibSection, RowOrder::TopDown, 0xFF);
+  auto bmp = Bitmap::create(width, height, format, BitmapKind::DibSection, RowOrder::TopDown, BYTE{0xFF});
   if (!bmp) return nullptr;
   if (bits != nullptr) *bits = bmp->bits();
   return static_cast<HBITMAP>(handles().add(std::move(bmp)));

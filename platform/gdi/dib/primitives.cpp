@@ -426,8 +426,21 @@ bool takes_single_pixels(const StretchJob& job) {
   return job.mapping == Mapping::Driver || job.combine == Combine::Keep || enlarging;
 }
 
+/// Copies the colours at byte `offsets` of a 24- or 32-bit row into consecutive 24-bit pixels at `out`
+/// (nothing beyond them). With `wide_reads` every offset has four bytes to read: each pixel moves as
+/// four bytes, the fourth overwritten by the next pixel.
+void gather_bgr24(const BYTE* row, std::span<const std::ptrdiff_t> offsets, bool wide_reads, BYTE* out) {
+  const std::size_t n = offsets.size();
+  std::size_t i = 0;
+  if (wide_reads) {
+    for (; i + 1 < n; ++i) std::memcpy(out + 3 * i, row + offsets[i], 4);
+  }
+  for (; i < n; ++i) std::memcpy(out + 3 * i, row + offsets[i], 3);
+}
+
 /// Stretching by single pixels: each destination column's source column is worked out once, and a
-/// destination row that takes the same source row as the one before reuses its colours.
+/// destination row that takes the same source row as the one before reuses its colours. From 24 or
+/// 32 bits into a 24-bit surface the sampled bytes are moved straight into the destination.
 void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
   const int dw = job.dest.right - job.dest.left;
   const int dh = job.dest.bottom - job.dest.top;
@@ -442,6 +455,11 @@ void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
   // destination row that repeats the one above can copy its whole bytes.
   const int bpp = job.dst->format->bits_per_pixel();
   const bool copies_bytes = !job.rop && bpp >= 8;
+  const PixelKind src_kind = job.src->format->kind();
+  const bool direct =
+      (src_kind == PixelKind::Bgr24 || src_kind == PixelKind::Bgr32) && converts_into_bgr24(job);
+  const int src_bytes_pp = job.src->format->bits_per_pixel() / 8;
+  std::vector<std::ptrdiff_t> offsets;
   for (const RECT& c : clip) {
     int x0 = std::max(c.left, job.dest.left);
     int x1 = std::min(c.right, job.dest.right);
@@ -462,11 +480,32 @@ void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
     const int sx0 = std::min(a, b);
     const int sx1 = std::max(a, b) + 1;
     out.resize(static_cast<std::size_t>(x1 - x0));
+    bool wide_reads = false;
+    if (direct) {
+      offsets.resize(static_cast<std::size_t>(x1 - x0));
+      for (int x = x0; x < x1; ++x) {
+        offsets[static_cast<std::size_t>(x - x0)] =
+            static_cast<std::ptrdiff_t>(xs.at(x).first) * src_bytes_pp;
+      }
+      // A 24-bit row has a fourth byte after every pixel but its last.
+      wide_reads = src_bytes_pp == 4 || std::int64_t{sx1} * 3 + 1 <= std::int64_t{job.src->width} * 3;
+    }
     int last_row = -1;
     int last_y = -1;
     for (int y = y0; y < y1; ++y) {
       const SourceSpan& sy = ys.at(y);
       if (sy.first >= sy.last) continue;
+      if (direct) {
+        BYTE* dst_row = job.dst->row(y) + first_byte;
+        if (sy.first == last_row && last_y == y - 1) {
+          std::memcpy(dst_row, job.dst->row(y - 1) + first_byte, row_bytes);
+        } else {
+          gather_bgr24(job.src->row(sy.first), offsets, wide_reads, dst_row);
+        }
+        last_row = sy.first;
+        last_y = y;
+        continue;
+      }
       if (sy.first != last_row) {
         read_row(*job.src, sy.first, sx0, sx1 - sx0, src_row.data() + sx0, job.read);
         for (int x = x0; x < x1; ++x) {
