@@ -63,7 +63,10 @@ Runner* runner_for(const Case& c, const std::string& data_dir, std::string& erro
 Runner* memcpy_for(const DestSize& size) {
   static std::map<std::string, std::unique_ptr<Runner>> runners;
   auto& r = runners[size.label];
-  if (!r) r = make_memcpy_runner(size);
+  if (!r) {
+    r = make_memcpy_runner(size);
+    r->run_once();  // the first run pays for touching the pages
+  }
   return r.get();
 }
 
@@ -90,9 +93,11 @@ void run_case(benchmark::State& state, Case c, const std::string& data_dir) {
       if (base == nullptr) continue;
       // The memcpy right after the print sees the same machine: their ratio does not drift with the
       // load of other processes the way two separately timed cases do.
-      const double ratio = seconds / base->run_once();
-      if (m.memcpy_ratio < 0 || ratio < m.memcpy_ratio) m.memcpy_ratio = ratio;
-      if (ratio > m.memcpy_ratio_worst) m.memcpy_ratio_worst = ratio;
+      const double copy = base->run_once();
+      if (m.memcpy_seconds < 0 || copy < m.memcpy_seconds) m.memcpy_seconds = copy;
+      const double ratio = seconds / copy;
+      if (m.ratio_low < 0 || ratio < m.ratio_low) m.ratio_low = ratio;
+      if (ratio > m.ratio_high) m.ratio_high = ratio;
     }
   } catch (const std::exception& e) {
     m.error = e.what();

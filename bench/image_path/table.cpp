@@ -24,10 +24,11 @@ const Measurement* find(const std::vector<Measurement>& rows, const SourceFormat
   return nullptr;
 }
 
+/// A print's time over the fastest memcpy of its destination timed beside it; nonpositive when that
+/// memcpy was not measured.
+double to_memcpy(const Measurement& m) { return m.memcpy_seconds > 0 ? m.seconds / m.memcpy_seconds : -1; }
+
 std::string ratio(const Measurement& m, const Measurement* base) {
-  if (m.memcpy_ratio > 0 && base != nullptr && base->c.workload == Workload::Memcpy) {
-    return printf_string("%.2f", m.memcpy_ratio);
-  }
   if (base == nullptr || &m == base) return "-";
   return printf_string("%.2f", m.seconds / base->seconds);
 }
@@ -43,28 +44,27 @@ double memcpy_goal(const SourceFormat* f, const DestSize* size) {
   return 0;
 }
 
-// Each ratio is the best of the case's runs, each over the memcpy timed right after it; the spread
-// is the worst of them.
+// The fastest run over the fastest memcpy timed beside the runs, with the range of the single runs'
+// ratios to their own memcpy as the spread.
 std::string speed_goals(const std::vector<Measurement>& rows) {
-  std::string out = "\nGoal: the print within its bound of memcpy (ratio of one run, best .. worst)\n";
+  std::string out =
+      "\nGoal: the print within its bound of memcpy (fastest over fastest; single runs low .. high)\n";
   for (const auto& m : rows) {
-    if (m.c.workload != Workload::Print || m.memcpy_ratio <= 0) continue;
+    if (m.c.workload != Workload::Print || to_memcpy(m) <= 0) continue;
     const double goal = memcpy_goal(m.c.format, m.c.size);
     if (goal <= 0) continue;
     out +=
-        printf_string("  %-42s %5.2fx .. %5.2fx memcpy <= %.1fx  %s\n", m.c.label().c_str(), m.memcpy_ratio,
-                      m.memcpy_ratio_worst, goal, m.memcpy_ratio <= goal ? "met" : "MISSED");
+        printf_string("  %-42s %5.2fx memcpy (%5.2f .. %5.2f) <= %.1fx  %s\n", m.c.label().c_str(),
+                      to_memcpy(m), m.ratio_low, m.ratio_high, goal, to_memcpy(m) <= goal ? "met" : "MISSED");
   }
-  out += "\nGoal: UseDdb and reduction 2,2 within 1.3x of the default print (in memcpys)\n";
+  out += "\nGoal: UseDdb and reduction 2,2 within 1.3x of the default print (fastest runs)\n";
   for (const auto& m : rows) {
-    if ((m.c.workload != Workload::PrintDdb && m.c.workload != Workload::PrintReduce) ||
-        m.memcpy_ratio <= 0) {
+    if ((m.c.workload != Workload::PrintDdb && m.c.workload != Workload::PrintReduce) || m.seconds <= 0)
       continue;
-    }
     if (memcpy_goal(m.c.format, m.c.size) <= 0) continue;
     const Measurement* plain = find(rows, m.c.format, m.c.size, Workload::Print);
-    if (plain == nullptr || plain->memcpy_ratio <= 0) continue;
-    const double to_default = m.memcpy_ratio / plain->memcpy_ratio;
+    if (plain == nullptr) continue;
+    const double to_default = m.seconds / plain->seconds;
     out += printf_string("  %-42s %5.2fx the default  %s\n", m.c.label().c_str(), to_default,
                          to_default <= 1.3 ? "met" : "MISSED");
   }
@@ -87,9 +87,10 @@ std::string format_table(const std::vector<Measurement>& rows, const std::vector
     const Measurement* memcpy_row = find(rows, nullptr, m.c.size, Workload::Memcpy);
     const Measurement* pixman_row =
         m.c.format != nullptr ? find(rows, m.c.format, m.c.size, Workload::Pixman) : nullptr;
-    out += printf_string("%-44s %10.1f %9.0f %9s %9s %9s\n", m.c.label().c_str(), m.seconds * 1e3,
-                         megapixels / m.seconds, ratio(m, memcpy_row).c_str(), ratio(m, pixman_row).c_str(),
-                         mib(m.peak_kb).c_str());
+    out += printf_string(
+        "%-44s %10.1f %9.0f %9s %9s %9s\n", m.c.label().c_str(), m.seconds * 1e3, megapixels / m.seconds,
+        to_memcpy(m) > 0 ? printf_string("%.2f", to_memcpy(m)).c_str() : ratio(m, memcpy_row).c_str(),
+        ratio(m, pixman_row).c_str(), mib(m.peak_kb).c_str());
   }
 
   out += speed_goals(rows);
