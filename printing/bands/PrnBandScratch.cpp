@@ -17,27 +17,39 @@ void* BandScratch::band_block(std::int64_t bytes) {
 
 HDC BandScratch::ddb_for(HDC dc, const BITMAPINFO* header, const void* bits, std::int32_t width,
                          std::int32_t height) {
-  // The bitmap is never selected while its pixels are set, as the platform requires of SetDIBits.
+  // A bitmap is never selected while its pixels are set, as the platform requires of SetDIBits.
   m_selected.restore();
-  const bool reuse = m_ddb && m_ddb_dc.dc() != nullptr && m_ddb_reference == dc && m_ddb_width == width &&
-                     m_ddb_height == height;
-  if (reuse) {
-    if (SetDIBits(dc, m_ddb.get(), 0, static_cast<UINT>(height), bits, header, DIB_RGB_COLORS) != height) {
-      return nullptr;
-    }
-  } else {
+  if (m_ddb_reference != dc) {
     m_ddb_dc.reset();
-    m_ddb.reset(CreateDIBitmap(dc, &header->bmiHeader, CBM_INIT, bits, header, DIB_RGB_COLORS));
-    m_ddb_width = 0;
-    m_ddb_height = 0;
-    if (!m_ddb) return nullptr;
+    for (Ddb& d : m_ddbs) d = Ddb{};
+    m_ddb_reference = nullptr;
+  }
+  if (!m_ddb_dc.ok()) {
     m_ddb_dc = gdi::MemoryDC(dc);
     if (!m_ddb_dc.ok()) return nullptr;
     m_ddb_reference = dc;
-    m_ddb_width = width;
-    m_ddb_height = height;
   }
-  m_selected = gdi::SelectedObject(m_ddb_dc.dc(), m_ddb.get());
+  std::size_t slot = m_ddbs.size();
+  for (std::size_t i = 0; i < m_ddbs.size(); ++i) {
+    if (m_ddbs[i].bitmap && m_ddbs[i].width == width && m_ddbs[i].height == height) slot = i;
+  }
+  if (slot < m_ddbs.size()) {
+    if (SetDIBits(dc, m_ddbs[slot].bitmap.get(), 0, static_cast<UINT>(height), bits, header,
+                  DIB_RGB_COLORS) != height) {
+      return nullptr;
+    }
+  } else {
+    // The size not used last makes room.
+    slot = 1 - m_latest;
+    Ddb& d = m_ddbs[slot];
+    d = Ddb{};
+    d.bitmap.reset(CreateDIBitmap(dc, &header->bmiHeader, CBM_INIT, bits, header, DIB_RGB_COLORS));
+    if (!d.bitmap) return nullptr;
+    d.width = width;
+    d.height = height;
+  }
+  m_latest = slot;
+  m_selected = gdi::SelectedObject(m_ddb_dc.dc(), m_ddbs[slot].bitmap.get());
   return m_selected.ok() ? m_ddb_dc.dc() : nullptr;
 }
 

@@ -2,6 +2,7 @@
 // and the output of one band with its device-dependent fallback.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -111,18 +112,25 @@ class BandScratch {
   void* band_block(std::int64_t bytes);
 
   /// A memory DC holding a device-dependent bitmap compatible with `dc` that shows the band's pixels
-  /// (as CreateDIBitmap with CBM_INIT would make it); nullptr when it cannot be made or filled. The
-  /// bitmap is made again only when the band's size changes, and stays selected until the next call.
+  /// (as CreateDIBitmap with CBM_INIT would make it); nullptr when it cannot be made or filled. A
+  /// bitmap is kept for each of the two latest band sizes and made only for a size not kept; it stays
+  /// selected until the next call.
   HDC ddb_for(HDC dc, const BITMAPINFO* header, const void* bits, std::int32_t width, std::int32_t height);
 
  private:
   kernel::GlobalBlock m_block;
-  gdi::OwnedObject<HBITMAP> m_ddb;  // declared before its DC and selection, so it is deleted last
+  struct Ddb {
+    gdi::OwnedObject<HBITMAP> bitmap;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+  };
+  // The bitmaps of the two latest band sizes (a walk alternates full bands and the narrower last one
+  // of each row), declared before their DC and selection so that they are deleted last.
+  std::array<Ddb, 2> m_ddbs;
+  std::size_t m_latest = 0;
   gdi::MemoryDC m_ddb_dc;
   gdi::SelectedObject m_selected;
   HDC m_ddb_reference = nullptr;
-  std::int32_t m_ddb_width = 0;
-  std::int32_t m_ddb_height = 0;
 };
 
 /// What the output of a band reads from its engine.
