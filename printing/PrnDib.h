@@ -50,6 +50,7 @@ struct TPrnDibJob {
   BOOL DdbActive;  // starts as UseDdb; set for the rest of the job when StretchDIBits is refused
   TPrnProgressFn Callback;
   void* UserData;
+  prn_bands::BandScratch* Scratch;  // what the job's bands reuse; nil: each band makes its own
 };
 
 /// The engine's settings. They change only through the setters below and are read by every print and

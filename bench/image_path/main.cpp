@@ -17,6 +17,7 @@
 
 #include "bench/image_path/cases.h"
 #include "bench/image_path/child_process.h"
+#include "bench/image_path/peers.h"
 #include "bench/image_path/table.h"
 
 namespace imgbench {
@@ -58,6 +59,17 @@ Runner* runner_for(const Case& c, const std::string& data_dir, std::string& erro
   return cur.runner.get();
 }
 
+// The memcpy of each destination size, kept for the whole program: every print is timed beside it.
+Runner* memcpy_for(const DestSize& size) {
+  static std::map<std::string, std::unique_ptr<Runner>> runners;
+  auto& r = runners[size.label];
+  if (!r) {
+    r = make_memcpy_runner(size);
+    r->run_once();  // the first run pays for touching the pages
+  }
+  return r.get();
+}
+
 std::map<std::string, Measurement>& results() {
   static std::map<std::string, Measurement> r;
   return r;
@@ -74,7 +86,19 @@ void run_case(benchmark::State& state, Case c, const std::string& data_dir) {
     return;
   }
   try {
-    for (auto _ : state) state.SetIterationTime(runner->run_once());
+    Runner* base = c.is_print() ? memcpy_for(*c.size) : nullptr;
+    for (auto _ : state) {
+      const double seconds = runner->run_once();
+      state.SetIterationTime(seconds);
+      if (base == nullptr) continue;
+      // The memcpy right after the print sees the same machine: their ratio does not drift with the
+      // load of other processes the way two separately timed cases do.
+      const double copy = base->run_once();
+      if (m.memcpy_seconds < 0 || copy < m.memcpy_seconds) m.memcpy_seconds = copy;
+      const double ratio = seconds / copy;
+      if (m.ratio_low < 0 || ratio < m.ratio_low) m.ratio_low = ratio;
+      if (ratio > m.ratio_high) m.ratio_high = ratio;
+    }
   } catch (const std::exception& e) {
     m.error = e.what();
     state.SkipWithError(e.what());

@@ -24,16 +24,54 @@ const Measurement* find(const std::vector<Measurement>& rows, const SourceFormat
   return nullptr;
 }
 
+/// A print's time over the fastest memcpy of its destination timed beside it; nonpositive when that
+/// memcpy was not measured.
+double to_memcpy(const Measurement& m) { return m.memcpy_seconds > 0 ? m.seconds / m.memcpy_seconds : -1; }
+
 std::string ratio(const Measurement& m, const Measurement* base) {
   if (base == nullptr || &m == base) return "-";
   return printf_string("%.2f", m.seconds / base->seconds);
 }
 
-std::string mib(long long kb) { return kb < 0 ? "-" : printf_string("%.0f", kb / 1024.0); }
+bool is_shrink(const DestSize* size) { return size == &dest_sizes()[0]; }
 
-bool is_goal_format(const SourceFormat* f) {
-  return f != nullptr && (std::string(f->name) == "rgb24" || std::string(f->name) == "rgb32");
+/// The most a default print of this format may take, in memcpys of its destination; 0 when the format
+/// has no goal.
+double memcpy_goal(const SourceFormat* f, const DestSize* size) {
+  const std::string name = f->name;
+  if (name == "rgb24" || name == "rgb32") return is_shrink(size) ? 3.0 : 2.5;
+  if (name == "pal8" || name == "rle8") return is_shrink(size) ? 4.0 : 3.0;
+  return 0;
 }
+
+// The fastest run over the fastest memcpy timed beside the runs, with the range of the single runs'
+// ratios to their own memcpy as the spread.
+std::string speed_goals(const std::vector<Measurement>& rows) {
+  std::string out =
+      "\nGoal: the print within its bound of memcpy (fastest over fastest; single runs low .. high)\n";
+  for (const auto& m : rows) {
+    if (m.c.workload != Workload::Print || to_memcpy(m) <= 0) continue;
+    const double goal = memcpy_goal(m.c.format, m.c.size);
+    if (goal <= 0) continue;
+    out +=
+        printf_string("  %-42s %5.2fx memcpy (%5.2f .. %5.2f) <= %.1fx  %s\n", m.c.label().c_str(),
+                      to_memcpy(m), m.ratio_low, m.ratio_high, goal, to_memcpy(m) <= goal ? "met" : "MISSED");
+  }
+  out += "\nGoal: UseDdb and reduction 2,2 within 1.3x of the default print (fastest runs)\n";
+  for (const auto& m : rows) {
+    if ((m.c.workload != Workload::PrintDdb && m.c.workload != Workload::PrintReduce) || m.seconds <= 0)
+      continue;
+    if (memcpy_goal(m.c.format, m.c.size) <= 0) continue;
+    const Measurement* plain = find(rows, m.c.format, m.c.size, Workload::Print);
+    if (plain == nullptr) continue;
+    const double to_default = m.seconds / plain->seconds;
+    out += printf_string("  %-42s %5.2fx the default  %s\n", m.c.label().c_str(), to_default,
+                         to_default <= 1.3 ? "met" : "MISSED");
+  }
+  return out;
+}
+
+std::string mib(long long kb) { return kb < 0 ? "-" : printf_string("%.0f", kb / 1024.0); }
 
 }  // namespace
 
@@ -49,23 +87,13 @@ std::string format_table(const std::vector<Measurement>& rows, const std::vector
     const Measurement* memcpy_row = find(rows, nullptr, m.c.size, Workload::Memcpy);
     const Measurement* pixman_row =
         m.c.format != nullptr ? find(rows, m.c.format, m.c.size, Workload::Pixman) : nullptr;
-    out += printf_string("%-44s %10.1f %9.0f %9s %9s %9s\n", m.c.label().c_str(), m.seconds * 1e3,
-                         megapixels / m.seconds, ratio(m, memcpy_row).c_str(), ratio(m, pixman_row).c_str(),
-                         mib(m.peak_kb).c_str());
+    out += printf_string(
+        "%-44s %10.1f %9.0f %9s %9s %9s\n", m.c.label().c_str(), m.seconds * 1e3, megapixels / m.seconds,
+        to_memcpy(m) > 0 ? printf_string("%.2f", to_memcpy(m)).c_str() : ratio(m, memcpy_row).c_str(),
+        ratio(m, pixman_row).c_str(), mib(m.peak_kb).c_str());
   }
 
-  out += "\nGoal: every 24/32-bit print within 3x of memcpy and faster than pixman\n";
-  for (const auto& m : rows) {
-    if (!m.c.is_print() || !is_goal_format(m.c.format) || m.seconds <= 0) continue;
-    const Measurement* memcpy_row = find(rows, nullptr, m.c.size, Workload::Memcpy);
-    const Measurement* pixman_row = find(rows, m.c.format, m.c.size, Workload::Pixman);
-    if (memcpy_row == nullptr || pixman_row == nullptr) continue;
-    const double to_memcpy = m.seconds / memcpy_row->seconds;
-    const double to_pixman = m.seconds / pixman_row->seconds;
-    const bool met = to_memcpy <= 3.0 && to_pixman < 1.0;
-    out += printf_string("  %-42s %5.2fx memcpy %5.2fx pixman  %s\n", m.c.label().c_str(), to_memcpy,
-                         to_pixman, met ? "met" : "MISSED");
-  }
+  out += speed_goals(rows);
 
   out += "\nGoal: peak memory independent of the destination (1.58x <= 0.79x + the 1.58x page raster)\n";
   const auto& sizes = dest_sizes();

@@ -1,6 +1,7 @@
 // Bitmap objects: allocation with checked sizes, and the stock monochrome bitmap.
 #include "platform/gdi/bitmap.h"
 
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -17,7 +18,7 @@ constexpr std::int64_t kMaxBitmapBytes = std::int64_t{1} << 31;
 }  // namespace
 
 std::shared_ptr<Bitmap> Bitmap::create(int width, int height, const PixelFormat& format, BitmapKind kind,
-                                       RowOrder order) {
+                                       RowOrder order, std::optional<BYTE> fill) {
   if (width <= 0 || height <= 0) return nullptr;
   const std::int64_t stride = dib_stride(width, format.bits_per_pixel());
   if (stride <= 0) return nullptr;
@@ -29,11 +30,14 @@ std::shared_ptr<Bitmap> Bitmap::create(int width, int height, const PixelFormat&
     return nullptr;
   }
   try {
-    bmp->m_bits.assign(static_cast<std::size_t>(bytes), 0);
+    // Allocated without being cleared and filled once: a page made white is not zeroed first.
+    bmp->m_bits = std::make_unique_for_overwrite<BYTE[]>(static_cast<std::size_t>(bytes));
   } catch (const std::bad_alloc&) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
+  bmp->m_size = static_cast<std::size_t>(bytes);
+  if (fill) std::memset(bmp->m_bits.get(), *fill, bmp->m_size);
   bmp->m_format = format;
   bmp->m_kind = kind;
   bmp->m_order = order;
@@ -43,10 +47,10 @@ std::shared_ptr<Bitmap> Bitmap::create(int width, int height, const PixelFormat&
   s.height = height;
   s.format = &bmp->m_format;
   if (order == RowOrder::TopDown) {
-    s.top_row = bmp->m_bits.data();
+    s.top_row = bmp->m_bits.get();
     s.row_step = bmp->m_stride;
   } else {
-    s.top_row = bmp->m_bits.data() + (height - 1) * bmp->m_stride;
+    s.top_row = bmp->m_bits.get() + (height - 1) * bmp->m_stride;
     s.row_step = -bmp->m_stride;
   }
   return bmp;
@@ -60,7 +64,7 @@ BITMAPINFOHEADER Bitmap::info_header() const {
   h.biPlanes = 1;
   h.biBitCount = static_cast<WORD>(bits_per_pixel());
   h.biCompression = m_format.compression();
-  h.biSizeImage = static_cast<DWORD>(m_bits.size());
+  h.biSizeImage = static_cast<DWORD>(m_size);
   h.biClrUsed = m_format.indexed() ? static_cast<DWORD>(m_format.colors().size()) : 0;
   return h;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -17,9 +18,11 @@ enum class RowOrder { TopDown, BottomUp };
 
 class Bitmap : public GdiObject {
  public:
-  /// A zero-filled bitmap; nullptr when the size is not positive, too large, or memory runs out.
+  /// A bitmap with every byte `fill` (zero unless told), written once; with no fill its bytes are
+  /// undefined and the caller writes every one. nullptr when the size is not positive, too large, or
+  /// memory runs out.
   static std::shared_ptr<Bitmap> create(int width, int height, const PixelFormat& format, BitmapKind kind,
-                                        RowOrder order);
+                                        RowOrder order, std::optional<BYTE> fill = BYTE{0});
 
   int width() const { return m_surface.width; }
   int height() const { return m_surface.height; }
@@ -32,8 +35,8 @@ class Bitmap : public GdiObject {
   /// The pixels as one surface; for a DIB section the caller-visible memory itself.
   const Surface& surface() const { return m_surface; }
   /// The first byte of the pixels in memory order (the bottom row of a bottom-up bitmap).
-  BYTE* bits() { return m_bits.data(); }
-  std::size_t size_bytes() const { return m_bits.size(); }
+  BYTE* bits() { return m_bits.get(); }
+  std::size_t size_bytes() const { return m_size; }
 
   /// The memory DC this bitmap is selected into, nullptr when none.
   Dc* owner_dc = nullptr;
@@ -48,7 +51,8 @@ class Bitmap : public GdiObject {
   BitmapKind m_kind = BitmapKind::DibSection;
   RowOrder m_order = RowOrder::BottomUp;
   std::ptrdiff_t m_stride = 0;
-  std::vector<BYTE> m_bits;
+  std::unique_ptr<BYTE[]> m_bits;
+  std::size_t m_size = 0;
   Surface m_surface;
 };
 

@@ -56,6 +56,15 @@ int set_dib_rows(Bitmap& bmp, UINT start, UINT lines, const void* bits, const Di
   return static_cast<int>(last - first);
 }
 
+/// Zeroes the bytes of each row past its last pixel.
+void clear_row_padding(Bitmap& bmp) {
+  const std::size_t used =
+      static_cast<std::size_t>(bmp.width()) * static_cast<std::size_t>(bmp.bits_per_pixel() / 8);
+  const std::size_t stride = static_cast<std::size_t>(bmp.stride());
+  if (used >= stride) return;
+  for (int y = 0; y < bmp.height(); ++y) std::memset(bmp.surface().row(y) + used, 0, stride - used);
+}
+
 }  // namespace
 
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,
@@ -180,14 +189,17 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, con
       if (!pbmih) return nullptr;
       const auto header = describe_dib(reinterpret_cast<const BITMAPINFO*>(pbmih), DIB_RGB_COLORS, nullptr);
       if (!header) return nullptr;
+      const auto d = (flInit & CBM_INIT) ? describe_dib(pbmi, iUsage, selected_palette(hdc)) : std::nullopt;
+      if ((flInit & CBM_INIT) && (!d || !pjBits)) return nullptr;
+      // Whole-byte pixels from a DIB of the bitmap's own size cover every pixel: only the row padding
+      // is cleared, not the whole bitmap before it is filled.
+      const bool covered =
+          d && d->width == header->width && d->height == header->height && format.bits_per_pixel() >= 8;
       auto bmp = Bitmap::create(header->width, header->height, format, BitmapKind::DeviceDependent,
-                                RowOrder::TopDown);
+                                RowOrder::TopDown, covered ? std::nullopt : std::optional<BYTE>(0));
       if (!bmp) return nullptr;
-      if (flInit & CBM_INIT) {
-        const auto d = describe_dib(pbmi, iUsage, selected_palette(hdc));
-        if (!d || !pjBits) return nullptr;
-        set_dib_rows(*bmp, 0, static_cast<UINT>(d->height), pjBits, *d);
-      }
+      if (d) set_dib_rows(*bmp, 0, static_cast<UINT>(d->height), pjBits, *d);
+      if (covered) clear_row_padding(*bmp);
       return add_bitmap(std::move(bmp));
     };
     if (!hdc) return create(current_screen()->format());

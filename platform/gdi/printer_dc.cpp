@@ -79,6 +79,16 @@ void render_placement(HBITMAP page, POINT sheet_origin, const BitmapPlacement& p
   stretch_blit(job, clip);
 }
 
+HBITMAP create_page_bitmap(int width, int height, void** bits) {
+  if (bits != nullptr) *bits = nullptr;
+  PixelFormat format;
+  PixelFormat::make(24, BI_RGB, nullptr, {}, format);
+  auto bmp = Bitmap::create(width, height, format, BitmapKind::DibSection, RowOrder::TopDown, BYTE{0xFF});
+  if (!bmp) return nullptr;
+  if (bits != nullptr) *bits = bmp->bits();
+  return static_cast<HBITMAP>(handles().add(std::move(bmp)));
+}
+
 void render_fill(HBITMAP page, POINT sheet_origin, const RECT& rect, COLORREF color,
                  std::span<const RECT> clip) {
   auto bmp = handles().find_as<Bitmap>(page);

@@ -102,6 +102,11 @@ PrinterDriver* GetPrinterDriver(HDC hdc);
 /// on the page bitmap.
 void render_placement(HBITMAP page, POINT sheet_origin, const BitmapPlacement& placement);
 
+/// A driver's page: a top-down 24-bit DIB section `width` x `height`, white from the start (one pass
+/// over its memory). `bits` receives its pixels. nullptr when the size is not positive or too large,
+/// or memory runs out.
+HBITMAP create_page_bitmap(int width, int height, void** bits);
+
 /// Fills a rectangle of a page bitmap with one colour, clipped as for a placement.
 void render_fill(HBITMAP page, POINT sheet_origin, const RECT& rect, COLORREF color,
                  std::span<const RECT> clip);

@@ -150,20 +150,12 @@ int Device::start_doc(const DOCINFOW& info) {
 int Device::start_page() {
   if (!running() || m_page != nullptr) return SP_ERROR;
   const gdi::PrinterCaps& m = m_state->info.model;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = m.sheet_width;
-  info.bmiHeader.biHeight = -m.sheet_height;  // top-down, like the raster
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
+  // Paper is white, the unprintable border included; top-down, like the raster.
   void* bits = nullptr;
-  m_page = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  m_page = gdi::create_page_bitmap(m.sheet_width, m.sheet_height, &bits);
   if (m_page == nullptr) return SP_ERROR;
   m_page_bits = static_cast<std::uint8_t*>(bits);
   m_page_stride = (static_cast<std::size_t>(m.sheet_width) * 24 + 31) / 32 * 4;
-  // Paper is white, the unprintable border included.
-  std::memset(m_page_bits, 0xFF, m_page_stride * static_cast<std::size_t>(m.sheet_height));
   m_job->log.pages.emplace_back();
   if (m_pdf) m_pdf->begin_page(m.sheet_width, m.sheet_height, m.dpi_x, m.dpi_y);
   return 1;

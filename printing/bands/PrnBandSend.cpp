@@ -20,16 +20,24 @@ struct Drawn {
 };
 
 // The fallback: the band as a bitmap compatible with the device, blitted or stretched. A memory DC or
-// bitmap that cannot be made or selected counts as a failed blit.
-bool blit_ddb(HDC dc, const BandOutput& band, const Drawn& to) {
-  gdi::OwnedObject<HBITMAP> bitmap(
-      CreateDIBitmap(dc, &band.header->bmiHeader, CBM_INIT, band.bits, band.header, DIB_RGB_COLORS));
-  if (!bitmap) return false;
-  const gdi::MemoryDC ddb(dc, std::move(bitmap));
-  if (!ddb.ok()) return false;
-  if (band.bitblt) return BitBlt(dc, to.x, to.y, band.width, band.height, ddb.dc(), 0, 0, SRCCOPY) != 0;
-  return StretchBlt(dc, to.x, to.y, to.width, to.height, ddb.dc(), 0, 0, band.width, band.height, SRCCOPY) !=
-         0;
+// bitmap that cannot be made or selected counts as a failed blit. A job with scratch reuses one bitmap
+// for all its bands of one size.
+bool blit_ddb(const BandDevice& device, const BandOutput& band, const Drawn& to) {
+  const HDC dc = device.dc;
+  gdi::MemoryDC own;
+  HDC source = nullptr;
+  if (device.scratch != nullptr) {
+    source = device.scratch->ddb_for(dc, band.header, band.bits, band.width, band.height);
+  } else {
+    gdi::OwnedObject<HBITMAP> bitmap(
+        CreateDIBitmap(dc, &band.header->bmiHeader, CBM_INIT, band.bits, band.header, DIB_RGB_COLORS));
+    if (!bitmap) return false;
+    own = gdi::MemoryDC(dc, std::move(bitmap));
+    if (own.ok()) source = own.dc();
+  }
+  if (source == nullptr) return false;
+  if (band.bitblt) return BitBlt(dc, to.x, to.y, band.width, band.height, source, 0, 0, SRCCOPY) != 0;
+  return StretchBlt(dc, to.x, to.y, to.width, to.height, source, 0, 0, band.width, band.height, SRCCOPY) != 0;
 }
 
 bool draw_band(const BandDevice& device, const BandOutput& band, const TRect& tile, BOOL& ddb_active) {
@@ -62,7 +70,7 @@ bool draw_band(const BandDevice& device, const BandOutput& band, const TRect& ti
     show_error(device, band.bitblt ? "StretchDIBits failed! Trying BitBlt"
                                    : "StretchDIBits failed! Trying StretchBlt");
   }
-  if (blit_ddb(device.dc, band, to)) return true;
+  if (blit_ddb(device, band, to)) return true;
   show_error(device, band.bitblt ? "BitBlt failed" : "StretchBlt failed");
   return false;
 }

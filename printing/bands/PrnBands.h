@@ -2,10 +2,13 @@
 // and the output of one band with its device-dependent fallback.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "platform/gdi/gdi_guards.h"
 #include "platform/gdi/wingdi.h"
+#include "platform/kernel/global_block.h"
 #include "printing/PrnTypes.h"
 
 namespace prn_bands {
@@ -99,12 +102,44 @@ struct BandOutput {
   bool bitblt = false;  // the fallback copies 1:1 with BitBlt rather than StretchBlt
 };
 
+/// What the bands of one job reuse instead of making their own: one band block, and the fallback's
+/// device-dependent bitmap with its memory DC. Everything is released when the scratch ends.
+class BandScratch {
+ public:
+  /// A block of at least `bytes` bytes whose contents are undefined (the caller writes every byte it
+  /// sends); nullptr when memory runs out. A larger request frees the old block before it allocates,
+  /// so the job never holds two.
+  void* band_block(std::int64_t bytes);
+
+  /// A memory DC holding a device-dependent bitmap compatible with `dc` that shows the band's pixels
+  /// (as CreateDIBitmap with CBM_INIT would make it); nullptr when it cannot be made or filled. A
+  /// bitmap is kept for each of the two latest band sizes and made only for a size not kept; it stays
+  /// selected until the next call.
+  HDC ddb_for(HDC dc, const BITMAPINFO* header, const void* bits, std::int32_t width, std::int32_t height);
+
+ private:
+  kernel::GlobalBlock m_block;
+  struct Ddb {
+    gdi::OwnedObject<HBITMAP> bitmap;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+  };
+  // The bitmaps of the two latest band sizes (a walk alternates full bands and the narrower last one
+  // of each row), declared before their DC and selection so that they are deleted last.
+  std::array<Ddb, 2> m_ddbs;
+  std::size_t m_latest = 0;
+  gdi::MemoryDC m_ddb_dc;
+  gdi::SelectedObject m_selected;
+  HDC m_ddb_reference = nullptr;
+};
+
 /// What the output of a band reads from its engine.
 struct BandDevice {
   HDC dc = nullptr;
   const TPrnBandSettings* settings = nullptr;  // ShowErrors, MessageOwner, SleepAfterBlt
   const char* caption = nullptr;               // of the engine's message boxes
   bool flush = true;                           // GdiFlush after the band
+  BandScratch* scratch = nullptr;              // the job's reused DDB; nullptr: one DDB per band
 };
 
 /// Sends the band clipped to Tile: StretchDIBits unless DdbActive; when the driver refuses that, sets

@@ -1,5 +1,6 @@
 // The image printer's band builders: resample one tile into a band DIB and send it with StretchDIBits or a
 // DDB.
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -20,7 +21,7 @@ using prn_bands::BandAxis;
 using prn_bands::Sampling;
 
 prn_bands::BandDevice device_of(const TPrnDibJob& job) {
-  return prn_bands::BandDevice{job.DC, &PrnDibSettings, kCaption, true};
+  return prn_bands::BandDevice{job.DC, &PrnDibSettings, kCaption, true, job.Scratch};
 }
 
 struct BandPlan {
@@ -54,11 +55,20 @@ struct BandBlocks {
   kernel::GlobalBlock bits;
 };
 
-// Copies the sampled pixels of one source row into a band row. `contiguous` says that the columns
-// are consecutive (a band at the source's own size), where whole-byte pixels copy as one block.
-void copy_pixels(const BYTE* src, BYTE* dst, const std::vector<std::int64_t>& columns, int bpp,
-                 bool contiguous) {
+// Copies the sampled pixels of one source row into a band row and clears the rest of the row, padding
+// included: the band block is not zeroed beforehand. `contiguous` says that the columns are
+// consecutive (a band at the source's own size), where whole-byte pixels copy as one block;
+// `source_bytes` is the length of the source row.
+void copy_pixels(const BYTE* src, std::int64_t source_bytes, BYTE* dst, std::int64_t stride,
+                 const std::vector<std::int64_t>& columns, int bpp, bool contiguous) {
   const std::size_t w = columns.size();
+  const std::size_t used = (w * static_cast<std::size_t>(bpp) + 7) / 8;
+  if (bpp < 8) {
+    // Sub-byte pixels are merged into their bytes.
+    std::memset(dst, 0, static_cast<std::size_t>(stride));
+  } else {
+    std::memset(dst + used, 0, static_cast<std::size_t>(stride) - used);
+  }
   if (contiguous && bpp >= 8 && w != 0) {
     const std::size_t bytes = static_cast<std::size_t>(bpp / 8);
     std::memcpy(dst, src + static_cast<std::size_t>(columns[0]) * bytes, w * bytes);
@@ -84,9 +94,15 @@ void copy_pixels(const BYTE* src, BYTE* dst, const std::vector<std::int64_t>& co
     case 16:
       for (std::size_t j = 0; j < w; ++j) std::memcpy(dst + 2 * j, src + 2 * columns[j], 2);
       break;
-    case 24:
-      for (std::size_t j = 0; j < w; ++j) std::memcpy(dst + 3 * j, src + 3 * columns[j], 3);
+    case 24: {
+      // Four bytes per pixel where the source row has the fourth; the next pixel overwrites it.
+      std::size_t j = 0;
+      if (w != 0 && 3 * std::max(columns.front(), columns.back()) + 4 <= source_bytes) {
+        for (; j + 1 < w; ++j) std::memcpy(dst + 3 * j, src + 3 * columns[j], 4);
+      }
+      for (; j < w; ++j) std::memcpy(dst + 3 * j, src + 3 * columns[j], 3);
       break;
+    }
     default:
       for (std::size_t j = 0; j < w; ++j) std::memcpy(dst + 4 * j, src + 4 * columns[j], 4);
       break;
@@ -116,7 +132,8 @@ bool build_rows(const TPrnDibJob& job, const TPrnTileInfo& info, const BandPlan&
     if (row == previous) {
       std::memcpy(dst, dst + band.stride, static_cast<std::size_t>(band.stride));  // band row i - 1
     } else {
-      copy_pixels(image.FirstRow + row * image.RowStep, dst, columns, image.Header->biBitCount, contiguous);
+      copy_pixels(image.FirstRow + row * image.RowStep, image.RowStride, dst, band.stride, columns,
+                  image.Header->biBitCount, contiguous);
       previous = row;
     }
     if (i % kProgressRowInterval == 0 && !report_progress(job, info)) return false;
@@ -140,9 +157,14 @@ std::int32_t build_and_send(TPrnTileInfo& info, TPrnDibJob& job, Sampling sampli
   header->biPlanes = 1;
   header->biSizeImage = static_cast<DWORD>(band.bytes);
 
-  blocks.bits = kernel::GlobalBlock::adopt(PrnDibGlobalAlloc(static_cast<std::size_t>(band.bytes)));
-  if (!blocks.bits.ok()) return 0;
-  auto* bits = static_cast<BYTE*>(blocks.bits.get());
+  BYTE* bits = nullptr;
+  if (job.Scratch != nullptr) {
+    bits = static_cast<BYTE*>(job.Scratch->band_block(band.bytes));
+  } else {
+    blocks.bits = kernel::GlobalBlock::adopt(PrnDibGlobalAlloc(static_cast<std::size_t>(band.bytes)));
+    bits = static_cast<BYTE*>(blocks.bits.get());
+  }
+  if (bits == nullptr) return 0;
   if (!build_rows(job, info, band, bits)) return 0;
 
   const TRect& d = job.DestRect;

@@ -151,7 +151,11 @@ std::int32_t print_dib(HDC DC, const Placement& placement, const void* Header, c
       placement.dest_width < 1 || placement.dest_height < 1) {
     return BAD_PARAMETER;
   }
+  // The band block and the fallback's bitmap, made by the first band that needs them and reused by
+  // the rest; released after the walk, on every path.
+  prn_bands::BandScratch scratch;
   TPrnDibJob job{};
+  job.Scratch = &scratch;
   PrintBlocks blocks;
   if (const std::int32_t r = copy_header(Header, blocks, job.Image); r != kGoOn) return r;
   if (const std::int32_t r = place(placement, job); r != kGoOn) return r;

@@ -4,6 +4,8 @@
 #include <bit>
 #include <limits>
 
+#include "platform/gdi/dib/row_ops.h"
+
 namespace gdi {
 
 namespace {
@@ -28,6 +30,8 @@ std::int64_t dib_stride(std::int64_t width, int bits_per_pixel) {
   if (bits / bits_per_pixel != width) return -1;
   return ((bits + 31) / 32) * 4;
 }
+
+PixelFormat::PixelFormat() : m_ops(&row_ops_for(PixelKind::Bgr32)) {}
 
 bool PixelFormat::make(int bpp, DWORD compression, const DWORD* masks, std::span<const Rgb> colors,
                        PixelFormat& out) {
@@ -81,6 +85,7 @@ bool PixelFormat::make(int bpp, DWORD compression, const DWORD* masks, std::span
       f.m_kind = PixelKind::Bits32;
     }
   }
+  f.m_ops = &row_ops_for(f.m_kind);
   out = std::move(f);
   return true;
 }

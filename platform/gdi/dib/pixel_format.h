@@ -11,6 +11,8 @@
 
 namespace gdi {
 
+struct RowOps;
+
 enum class PixelKind { Index1, Index4, Index8, Bits16, Bgr24, Bgr32, Bits32 };
 
 /// How a stored pixel value turns into a colour and back. Built once when a bitmap is created.
@@ -18,6 +20,9 @@ class PixelFormat {
  public:
   /// Indexed formats take their table (missing entries are black); 16 and 32 bits take masks
   /// (all zero: the BI_RGB defaults 555 and 888). Returns false for a format it cannot store.
+  /// A 32-bit format with the default masks.
+  PixelFormat();
+
   static bool make(int bits_per_pixel, DWORD compression, const DWORD* masks, std::span<const Rgb> colors,
                    PixelFormat& out);
 
@@ -32,6 +37,8 @@ class PixelFormat {
     if (index < m_colors.size()) m_colors[index] = color;
   }
   bool indexed() const { return m_bpp <= 8; }
+  /// The row operations of this format, chosen when it was made.
+  const RowOps& ops() const { return *m_ops; }
 
   Rgb decode(std::uint32_t raw) const;
   std::uint32_t encode(Rgb color) const;
@@ -55,6 +62,7 @@ class PixelFormat {
   std::array<DWORD, 3> m_masks{0, 0, 0};
   std::array<Channel, 3> m_channels{};
   std::vector<Rgb> m_colors;
+  const RowOps* m_ops;
 };
 
 /// Pixels in memory: rows counted from the top of the picture, each `row_step` bytes from the last.

@@ -7,58 +7,17 @@
 #include <utility>
 
 #include "platform/gdi/dib/pixel_traits.h"
+#include "platform/gdi/dib/row_ops.h"
 #include "platform/gdi/dib/stretch_map.h"
 
 namespace gdi {
 
-namespace {
-
-template <class T>
-void read_raw(const BYTE* row, int x0, int n, std::uint32_t* out) {
-  for (int i = 0; i < n; ++i) out[i] = T::read(row, x0 + i);
-}
-
-template <class T>
-void write_raw(BYTE* row, int x0, int n, const std::uint32_t* in) {
-  for (int i = 0; i < n; ++i) T::write(row, x0 + i, in[i]);
-}
-
-}  // namespace
-
 void read_raw_row(const Surface& s, int y, int x0, int n, std::uint32_t* out) {
-  const BYTE* row = s.row(y);
-  switch (s.format->bits_per_pixel()) {
-    case 1:
-      return read_raw<Traits1>(row, x0, n, out);
-    case 4:
-      return read_raw<Traits4>(row, x0, n, out);
-    case 8:
-      return read_raw<Traits8>(row, x0, n, out);
-    case 16:
-      return read_raw<Traits16>(row, x0, n, out);
-    case 24:
-      return read_raw<Traits24>(row, x0, n, out);
-    default:
-      return read_raw<Traits32>(row, x0, n, out);
-  }
+  s.format->ops().read_raw(s.row(y), x0, n, out);
 }
 
 void write_raw_row(const Surface& s, int y, int x0, int n, const std::uint32_t* in) {
-  BYTE* row = s.row(y);
-  switch (s.format->bits_per_pixel()) {
-    case 1:
-      return write_raw<Traits1>(row, x0, n, in);
-    case 4:
-      return write_raw<Traits4>(row, x0, n, in);
-    case 8:
-      return write_raw<Traits8>(row, x0, n, in);
-    case 16:
-      return write_raw<Traits16>(row, x0, n, in);
-    case 24:
-      return write_raw<Traits24>(row, x0, n, in);
-    default:
-      return write_raw<Traits32>(row, x0, n, in);
-  }
+  s.format->ops().write_raw(s.row(y), x0, n, in);
 }
 
 namespace {
@@ -206,16 +165,49 @@ RECT copy_area(const StretchJob& job, const RECT& c) {
               std::min(c.bottom, std::min(job.dest.bottom, job.src->height - dy))};
 }
 
+/// The bytes a surface's rows lie in, as [first, last).
+std::pair<const BYTE*, const BYTE*> memory_of(const Surface& s) {
+  const BYTE* top = s.top_row;
+  const BYTE* bottom = s.row(s.height - 1);
+  const std::ptrdiff_t step = s.row_step < 0 ? -s.row_step : s.row_step;
+  return top < bottom ? std::pair{top, bottom + step} : std::pair{bottom, top + step};
+}
+
+bool share_memory(const Surface& a, const Surface& b) {
+  const auto [a_first, a_last] = memory_of(a);
+  const auto [b_first, b_last] = memory_of(b);
+  return a_first < b_last && b_first < a_last;
+}
+
+/// The destination is a 24-bit surface written without colour rules, and the source shows its
+/// stored colours: each source row converts straight into the destination's bytes.
+bool converts_into_bgr24(const StretchJob& job) {
+  return job.dst->format->kind() == PixelKind::Bgr24 && !job.rop && !job.write.palette &&
+         !job.write.mono_by_background && !(job.read.mono_colors && job.src->format->mono_ddb) &&
+         !share_memory(*job.src, *job.dst);
+}
+
 /// Same size between different formats: each row goes through 32-bit colour once, with no stretch
-/// bookkeeping. The source is read into a buffer first, so one bitmap may be both ends.
+/// bookkeeping. The source is read into a buffer first, so one bitmap may be both ends. Into a 24-bit
+/// surface that shares no memory with the source, rows convert in place with the format's row
+/// operation instead.
 void copy_rows(const StretchJob& job, std::span<const RECT> clip) {
   const int dx = job.source.left - job.dest.left;
   const int dy = job.source.top - job.dest.top;
+  const bool direct = converts_into_bgr24(job);
+  const PixelFormat& src_format = *job.src->format;
   std::vector<Rgb> row;
   for (const RECT& c : clip) {
     const RECT r = copy_area(job, c);
     if (r.right <= r.left || r.bottom <= r.top) continue;
     const int n = r.right - r.left;
+    if (direct) {
+      for (int y = r.top; y < r.bottom; ++y) {
+        src_format.ops().to_bgr24(src_format, job.src->row(y + dy), r.left + dx, n,
+                                  job.dst->row(y) + 3 * static_cast<std::ptrdiff_t>(r.left));
+      }
+      continue;
+    }
     row.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < r.bottom - r.top; ++i) {
       const int y = dy < 0 ? r.bottom - 1 - i : r.top + i;
@@ -261,21 +253,12 @@ Rgb snap_to_palette(Rgb color, const std::vector<Rgb>& palette) {
 void read_row(const Surface& s, int y, int x0, int n, Rgb* out, const ReadRules& rules) {
   if (n <= 0) return;
   const PixelFormat& f = *s.format;
-  const BYTE* row = s.row(y);
-  if (f.kind() == PixelKind::Bgr32) {
-    for (int i = 0; i < n; ++i) out[i] = Traits32::read(row, x0 + i) & 0xFFFFFF;
-    return;
-  }
-  if (f.kind() == PixelKind::Bgr24) {
-    for (int i = 0; i < n; ++i) out[i] = Traits24::read(row, x0 + i);
-    return;
-  }
-  read_raw_row(s, y, x0, n, out);
   if (rules.mono_colors && f.mono_ddb) {
+    read_raw_row(s, y, x0, n, out);
     for (int i = 0; i < n; ++i) out[i] = rules.mono_colors[out[i] & 1u];
     return;
   }
-  for (int i = 0; i < n; ++i) out[i] = f.decode(out[i]);
+  f.ops().read_colors(f, s.row(y), x0, n, out);
 }
 
 void write_row(const Surface& s, int y, int x0, int n, const Rgb* in, const WriteRules& rules) {
@@ -287,10 +270,8 @@ void write_row(const Surface& s, int y, int x0, int n, const Rgb* in, const Writ
     for (int i = 0; i < n; ++i) Traits32::write(row, x0 + i, in[i]);
     return;
   }
-  if (plain && f.kind() == PixelKind::Bgr24) {
-    for (int i = 0; i < n; ++i) Traits24::write(row, x0 + i, in[i]);
-    return;
-  }
+  if (plain && f.kind() == PixelKind::Bgr24)
+    return store_bgr24(in, n, row + 3 * static_cast<std::ptrdiff_t>(x0));
   std::vector<std::uint32_t> raw(static_cast<std::size_t>(n));
   Encoder encode(f, rules);
   for (int i = 0; i < n; ++i) raw[static_cast<std::size_t>(i)] = encode(in[i]);
@@ -445,8 +426,21 @@ bool takes_single_pixels(const StretchJob& job) {
   return job.mapping == Mapping::Driver || job.combine == Combine::Keep || enlarging;
 }
 
+/// Copies the colours at byte `offsets` of a 24- or 32-bit row into consecutive 24-bit pixels at `out`
+/// (nothing beyond them). With `wide_reads` every offset has four bytes to read: each pixel moves as
+/// four bytes, the fourth overwritten by the next pixel.
+void gather_bgr24(const BYTE* row, std::span<const std::ptrdiff_t> offsets, bool wide_reads, BYTE* out) {
+  const std::size_t n = offsets.size();
+  std::size_t i = 0;
+  if (wide_reads) {
+    for (; i + 1 < n; ++i) std::memcpy(out + 3 * i, row + offsets[i], 4);
+  }
+  for (; i < n; ++i) std::memcpy(out + 3 * i, row + offsets[i], 3);
+}
+
 /// Stretching by single pixels: each destination column's source column is worked out once, and a
-/// destination row that takes the same source row as the one before reuses its colours.
+/// destination row that takes the same source row as the one before reuses its colours. From 24 or
+/// 32 bits into a 24-bit surface the sampled bytes are moved straight into the destination.
 void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
   const int dw = job.dest.right - job.dest.left;
   const int dh = job.dest.bottom - job.dest.top;
@@ -457,6 +451,15 @@ void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
   const AxisMap ys = y_map(job, clip, Combine::Keep);
   std::vector<Rgb> src_row(static_cast<std::size_t>(job.src->width));
   std::vector<Rgb> out;
+  // Without a raster operation a row's result does not depend on what the destination held, so a
+  // destination row that repeats the one above can copy its whole bytes.
+  const int bpp = job.dst->format->bits_per_pixel();
+  const bool copies_bytes = !job.rop && bpp >= 8;
+  const PixelKind src_kind = job.src->format->kind();
+  const bool direct =
+      (src_kind == PixelKind::Bgr24 || src_kind == PixelKind::Bgr32) && converts_into_bgr24(job);
+  const int src_bytes_pp = job.src->format->bits_per_pixel() / 8;
+  std::vector<std::ptrdiff_t> offsets;
   for (const RECT& c : clip) {
     int x0 = std::max(c.left, job.dest.left);
     int x1 = std::min(c.right, job.dest.right);
@@ -472,21 +475,51 @@ void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
     if (x0 >= x1 || y0 >= y1) continue;
     const int a = xs.at(x0).first;
     const int b = xs.at(x1 - 1).first;
+    const std::ptrdiff_t first_byte = static_cast<std::ptrdiff_t>(x0) * (bpp / 8);
+    const std::size_t row_bytes = static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(bpp / 8);
     const int sx0 = std::min(a, b);
     const int sx1 = std::max(a, b) + 1;
     out.resize(static_cast<std::size_t>(x1 - x0));
+    bool wide_reads = false;
+    if (direct) {
+      offsets.resize(static_cast<std::size_t>(x1 - x0));
+      for (int x = x0; x < x1; ++x) {
+        offsets[static_cast<std::size_t>(x - x0)] =
+            static_cast<std::ptrdiff_t>(xs.at(x).first) * src_bytes_pp;
+      }
+      // A 24-bit row has a fourth byte after every pixel but its last.
+      wide_reads = src_bytes_pp == 4 || std::int64_t{sx1} * 3 + 1 <= std::int64_t{job.src->width} * 3;
+    }
     int last_row = -1;
+    int last_y = -1;
     for (int y = y0; y < y1; ++y) {
       const SourceSpan& sy = ys.at(y);
       if (sy.first >= sy.last) continue;
+      if (direct) {
+        BYTE* dst_row = job.dst->row(y) + first_byte;
+        if (sy.first == last_row && last_y == y - 1) {
+          std::memcpy(dst_row, job.dst->row(y - 1) + first_byte, row_bytes);
+        } else {
+          gather_bgr24(job.src->row(sy.first), offsets, wide_reads, dst_row);
+        }
+        last_row = sy.first;
+        last_y = y;
+        continue;
+      }
       if (sy.first != last_row) {
         read_row(*job.src, sy.first, sx0, sx1 - sx0, src_row.data() + sx0, job.read);
         for (int x = x0; x < x1; ++x) {
           out[static_cast<std::size_t>(x - x0)] = src_row[static_cast<std::size_t>(xs.at(x).first)];
         }
         last_row = sy.first;
+      } else if (copies_bytes && last_y == y - 1) {
+        // The row above took the same source row and was written the same way: its bytes repeat.
+        std::memcpy(job.dst->row(y) + first_byte, job.dst->row(y - 1) + first_byte, row_bytes);
+        last_y = y;
+        continue;
       }
       emit_row(job, y, x0, x1 - x0, out.data());
+      last_y = y;
     }
   }
 }

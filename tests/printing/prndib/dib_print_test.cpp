@@ -88,14 +88,19 @@ TEST_F(DibPrintTest, EveryFormatPrintsLikeOneWholeStretchDIBits) {
     PackedDib d = make_dib(13, 11, f.bpp, table, false, f.compression, f.masks);
     if (f.compression == BI_BITFIELDS) d.info().biSizeImage = static_cast<DWORD>(d.bits.size());
     randomize(d, 7 * f.bpp);
-    // Enlarged with odd factors and reduced.
-    for (const auto& [w, h] : {std::pair{29, 31}, std::pair{6, 5}}) {
-      const auto caps = simple_caps(40, 40, f.bpp % 8 == 0);
-      PrinterDc printer(caps);
-      ASSERT_EQ(print_whole(printer.dc, d, 3, 2, w, h), 1) << f.bpp;
-      EXPECT_EQ(printer->page(), reference_page(caps, d, 3, 2, w, h))
-          << f.bpp << " bits to " << w << "x" << h;
+    // Enlarged with odd factors and reduced; the bands differ in size and reuse one block (and with
+    // UseDdb one bitmap) of the job, left holding the band before.
+    for (const BOOL ddb : {0, -1}) {
+      PrnDibSetUseDdb(ddb);
+      for (const auto& [w, h] : {std::pair{29, 31}, std::pair{6, 5}}) {
+        const auto caps = simple_caps(40, 40, f.bpp % 8 == 0);
+        PrinterDc printer(caps);
+        ASSERT_EQ(print_whole(printer.dc, d, 3, 2, w, h), 1) << f.bpp;
+        EXPECT_EQ(printer->page(), reference_page(caps, d, 3, 2, w, h))
+            << f.bpp << " bits to " << w << "x" << h << (ddb != 0 ? " through a DDB" : "");
+      }
     }
+    PrnDibSetUseDdb(0);
   }
 }
 
@@ -240,8 +245,9 @@ TEST_F(DibPrintTest, EveryAllocationFailureIsReportedWithNothingLeftAllocated) {
     ASSERT_EQ(run(printer), 1);
     allocations = kernel::testing::global_alloc_calls() - before;
   }
-  // Header block, decoded rows, the palette's block, then two blocks for each of 4 bands.
-  ASSERT_EQ(allocations, 3u + 2 * 4);
+  // Header block, decoded rows, the palette's block, a header for each of 4 bands, and one band block
+  // that every band reuses (the first band is the largest).
+  ASSERT_EQ(allocations, 3u + 4 + 1);
   for (std::size_t n = 1; n <= allocations; ++n) {
     PrinterDc printer(caps);
     ScopedAllocFailure fail(n);

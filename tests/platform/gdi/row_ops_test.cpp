@@ -1,0 +1,119 @@
+// The per-format row conversions into 24 bits against the reference path, at odd widths and offsets.
+#include "platform/gdi/dib/row_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "platform/gdi/dib/primitives.h"
+#include "tests/platform/gdi/gdi_fixture.h"
+
+namespace {
+
+struct SourceFormat {
+  int bpp;
+  DWORD compression;
+  DWORD masks[3];
+};
+
+constexpr SourceFormat kSources[] = {{1, BI_RGB, {}},
+                                     {4, BI_RGB, {}},
+                                     {8, BI_RGB, {}},
+                                     {16, BI_RGB, {}},
+                                     {16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}},
+                                     {24, BI_RGB, {}},
+                                     {32, BI_RGB, {}},
+                                     {32, BI_BITFIELDS, {0x0000FF, 0x00FF00, 0xFF0000}}};
+
+std::vector<gdi::Rgb> random_table(std::mt19937& rng) {
+  std::vector<gdi::Rgb> table(256);
+  for (auto& c : table) c = rng() & 0xFFFFFF;
+  return table;
+}
+
+// Each format's conversion writes exactly the 3n bytes of its colours, whatever the first pixel's
+// position inside a byte (1 and 4 bits) and whatever the count, and leaves the bytes around them alone.
+TEST(RowOps, ConversionTo24BitsWritesExactlyTheRowsColours) {
+  const std::uint32_t seed = 7;
+  std::mt19937 rng(seed);
+  const auto table = random_table(rng);
+  for (const SourceFormat& sf : kSources) {
+    gdi::PixelFormat format;
+    ASSERT_TRUE(gdi::PixelFormat::make(sf.bpp, sf.compression, sf.masks, table, format));
+    std::vector<BYTE> row(gdi_test::stride_of(64, sf.bpp));
+    for (auto& b : row) b = static_cast<BYTE>(rng());
+    for (int x0 : {0, 1, 3, 7, 8, 13}) {
+      for (int n : {1, 2, 3, 5, 17, 64 - 13}) {
+        std::vector<gdi::Rgb> colors(static_cast<std::size_t>(n));
+        format.ops().read_colors(format, row.data(), x0, n, colors.data());
+        std::vector<BYTE> out(static_cast<std::size_t>(3 * n + 8), 0xA5);
+        format.ops().to_bgr24(format, row.data(), x0, n, out.data() + 4);
+        for (int i = 0; i < n; ++i) {
+          const gdi::Rgb c = colors[static_cast<std::size_t>(i)];
+          const BYTE* p = out.data() + 4 + 3 * i;
+          ASSERT_EQ(p[0] | (p[1] << 8) | (p[2] << 16), static_cast<int>(c))
+              << sf.bpp << " bits, x0 " << x0 << ", n " << n << ", pixel " << i;
+        }
+        for (int i = 0; i < 4; ++i) {
+          ASSERT_EQ(out[static_cast<std::size_t>(i)], 0xA5) << sf.bpp << " bits wrote before its row";
+          ASSERT_EQ(out[out.size() - 1 - static_cast<std::size_t>(i)], 0xA5)
+              << sf.bpp << " bits wrote past its row, x0 " << x0 << ", n " << n;
+        }
+      }
+    }
+  }
+}
+
+// A printer's page is 24-bit: same-size copies (each row converted straight into the page) and
+// driver stretches (a repeated row copied from the one above) from every format give the reference
+// path's bytes, padding and untouched pixels included.
+TEST(RowOps, BlitsInto24BitsMatchTheReferencePath) {
+  const std::uint32_t seed = 20261218;
+  std::mt19937 rng(seed);
+  const auto table = random_table(rng);
+  gdi::PixelFormat page_format;
+  ASSERT_TRUE(gdi::PixelFormat::make(24, BI_RGB, nullptr, {}, page_format));
+  for (const SourceFormat& sf : kSources) {
+    gdi::PixelFormat src_format;
+    ASSERT_TRUE(gdi::PixelFormat::make(sf.bpp, sf.compression, sf.masks, table, src_format));
+    for (int round = 0; round < 40; ++round) {
+      const int sw = 1 + static_cast<int>(rng() % 37), sh = 1 + static_cast<int>(rng() % 9);
+      const int dw = 1 + static_cast<int>(rng() % 75), dh = 1 + static_cast<int>(rng() % 19);
+      const std::size_t sstride = gdi_test::stride_of(sw, sf.bpp), dstride = gdi_test::stride_of(dw, 24);
+      std::vector<BYTE> src_bits(sstride * static_cast<std::size_t>(sh));
+      for (auto& b : src_bits) b = static_cast<BYTE>(rng());
+      std::vector<BYTE> initial(dstride * static_cast<std::size_t>(dh));
+      for (auto& b : initial) b = static_cast<BYTE>(rng());
+      auto fast_bits = initial, ref_bits = initial;
+      // Bottom-up source rows, as a packed DIB stores them.
+      gdi::Surface src{sw, sh, src_bits.data() + (sh - 1) * static_cast<std::ptrdiff_t>(sstride),
+                       -static_cast<std::ptrdiff_t>(sstride), &src_format};
+      gdi::Surface fast{dw, dh, fast_bits.data(), static_cast<std::ptrdiff_t>(dstride), &page_format};
+      gdi::Surface ref{dw, dh, ref_bits.data(), static_cast<std::ptrdiff_t>(dstride), &page_format};
+      const bool same_size = round % 2 == 0;
+      const int x = static_cast<int>(rng() % static_cast<unsigned>(dw));
+      const int y = static_cast<int>(rng() % static_cast<unsigned>(dh));
+      const int w = 1 + static_cast<int>(rng() % static_cast<unsigned>(dw - x));
+      const int h = 1 + static_cast<int>(rng() % static_cast<unsigned>(dh - y));
+      const int sx = static_cast<int>(rng() % static_cast<unsigned>(sw));
+      const int sy = static_cast<int>(rng() % static_cast<unsigned>(sh));
+      gdi::StretchJob job;
+      job.src = &src;
+      job.dest = RECT{x, y, x + w, y + h};
+      job.source = same_size ? RECT{sx, sy, sx + w, sy + h}
+                             : RECT{sx, sy, sx + 1 + static_cast<int>(rng() % (sw - sx)),
+                                    sy + 1 + static_cast<int>(rng() % (sh - sy))};
+      job.mapping = same_size ? gdi::Mapping::Gdi : gdi::Mapping::Driver;
+      const RECT clip[2] = {RECT{0, 0, dw, dh / 2}, RECT{dw / 3, dh / 2, dw, dh}};
+      job.dst = &fast;
+      gdi::stretch_blit(job, clip);
+      job.dst = &ref;
+      gdi::stretch_blit_reference(job, clip);
+      ASSERT_EQ(fast_bits, ref_bits) << sf.bpp << " bits, seed " << seed << " round " << round;
+    }
+  }
+}
+
+}  // namespace
