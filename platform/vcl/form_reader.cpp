@@ -15,7 +15,9 @@
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/collection.h"
 #include "platform/vcl/common_dialogs.h"
+#include "platform/vcl/component_prop.h"
 #include "platform/vcl/controls.h"
+#include "platform/vcl/db_register.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
@@ -74,6 +76,7 @@ void register_standard_classes() {
                      TPrinterSetupDialog::StaticClass()})
       RegisterClass(c);
     vcl::register_text_controls();
+    vcl::register_db_classes();
     return true;
   }();
   (void)done;
@@ -458,7 +461,11 @@ class Reader {
       component->SetName(kernel::to_utf16(name));
       auto* control = dynamic_cast<TControl*>(component);
       auto* parent_control = dynamic_cast<TWinControl*>(parent);
-      if (control != nullptr && parent_control != nullptr) control->SetParent(parent_control);
+      if (control != nullptr && parent_control != nullptr) {
+        control->SetParent(parent_control);
+      } else if (control == nullptr && parent != nullptr) {
+        component->SetParentComponent(parent);
+      }
     });
     set_field(name, component, line);
     return component;
@@ -542,6 +549,10 @@ class Reader {
         return;
       }
       if (!info.Set(&target, info, TMethodValue{m->Get(m_root), m->Signature()})) fail_at(line, invalid);
+      return;
+    }
+    if (info.Kind == TTypeKind::tkClass && value.kind == Value::Kind::Ident) {  // a component by name
+      if (!info.Set(&target, info, TIdent{value.ident})) fail_at(line, invalid);
       return;
     }
     if (info.Kind == TTypeKind::tkClass) {
@@ -748,16 +759,43 @@ class Reader {
 
 }  // namespace
 
-void ReadFormDescription(TComponent* Root, std::string_view Text) {
+// Calls Loaded on a form's components once all are read, as the platform's reader does.
+class TReader {
+ public:
+  static void loaded(TComponent* root) {
+    try {
+      for (int i = 0; i < root->ComponentCount(); ++i) root->Components(i)->Loaded();
+      root->Loaded();
+    } catch (const EReadError&) {
+      throw;
+    } catch (const Exception& e) {
+      throw EReadError(u"Error reading form description: " + e.Message());
+    }
+  }
+};
+
+namespace {
+
+// Reads a description, then sets the component references that named components read later, and
+// lets every component finish loading (a dataset opens here).
+void read_form(TComponent* Root, std::string_view Text, const TFormReadContext* Context) {
   if (Root == nullptr) throw EReadError(u"No component to read a form description into");
   register_standard_classes();
   RegisterViewClasses();
-  Reader(Root, Text, nullptr, 0).read();
+  TComponentFixups fixups;
+  Reader(Root, Text, Context, 0).read();
+  for (const std::string& missing : fixups.Resolve(Root)) {
+    const std::string what = "reference " + missing + " names no component of the form";
+    if (Context == nullptr) throw EReadError(kernel::to_utf16("Error reading form description: " + what));
+    if (Context->OnWarning) Context->OnWarning(kernel::to_utf16(what + ", skipped"));
+  }
+  TReader::loaded(Root);
 }
 
+}  // namespace
+
+void ReadFormDescription(TComponent* Root, std::string_view Text) { read_form(Root, Text, nullptr); }
+
 void ReadFormDescription(TComponent* Root, std::string_view Text, const TFormReadContext& Context) {
-  if (Root == nullptr) throw EReadError(u"No component to read a form description into");
-  register_standard_classes();
-  RegisterViewClasses();
-  Reader(Root, Text, &Context, 0).read();
+  read_form(Root, Text, &Context);
 }

@@ -1,0 +1,13 @@
+// Registers the dataset layer's classes and the data-aware controls with the form reader.
+#include "platform/vcl/db_register.h"
+
+#include "platform/vcl/db_memory.h"
+#include "platform/vcl/db_source.h"
+
+void vcl::register_db_classes() {
+  for (TClass c : {TDataSource::StaticClass(), TMemoryDataSet::StaticClass(), TStringField::StaticClass(),
+                   TIntegerField::StaticClass(), TFloatField::StaticClass(), TBooleanField::StaticClass(),
+                   TDateTimeField::StaticClass(), TMemoField::StaticClass()}) {
+    RegisterClass(c);
+  }
+}
