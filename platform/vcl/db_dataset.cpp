@@ -15,9 +15,8 @@ const TPropInfo kDataSetProps[] = {
 char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 
 bool same_name(const String& a, const String& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-           return lower(x) == lower(y);
-         });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char16_t x, char16_t y) { return lower(x) == lower(y); });
 }
 
 void free_field(TField* field) { field->Free(); }
@@ -126,15 +125,16 @@ void TDataSet::bind_fields() {
       m_default_fields.push_back(std::move(field));
     }
     for (std::size_t i = 0; i < m_fields.size(); ++i) m_fields[i]->m_field_no = static_cast<int>(i);
-    return;
-  }
-  for (TField* field : m_fields) {
-    const auto def = std::find_if(m_field_defs.begin(), m_field_defs.end(),
-                                  [&](const TFieldDef& d) { return same_name(d.Name, field->FieldName()); });
-    if (def == m_field_defs.end()) {
-      throw EDatabaseError(Name() + u": Field '" + field->FieldName() + u"' not found");
+  } else {
+    for (TField* field : m_fields) {
+      const auto def = std::find_if(m_field_defs.begin(), m_field_defs.end(), [&](const TFieldDef& d) {
+        return same_name(d.Name, field->FieldName());
+      });
+      if (def == m_field_defs.end()) {
+        throw EDatabaseError(Name() + u": Field '" + field->FieldName() + u"' not found");
+      }
+      field->m_field_no = static_cast<int>(def - m_field_defs.begin());
     }
-    field->m_field_no = static_cast<int>(def - m_field_defs.begin());
   }
   for (auto& row : m_records) {
     for (TField* field : m_fields) {
@@ -293,7 +293,8 @@ void TDataSet::Delete() {
     Cancel();
     return;
   }
-  if (m_records.empty()) throw EDatabaseError(Name() + u": Cannot perform this operation on an empty dataset");
+  if (m_records.empty())
+    throw EDatabaseError(Name() + u": Cannot perform this operation on an empty dataset");
   if (!CanModify()) throw EDatabaseError(Name() + u": Cannot modify a read-only dataset");
   if (m_state == dsEdit) Cancel();
   m_records.erase(m_records.begin() + m_current);
@@ -367,7 +368,8 @@ void TDataSet::DataEvent(TDataEvent Event, TField* Field) {
   for (TDataSource* source : std::vector<TDataSource*>(m_sources)) source->DataEvent(Event, Field);
 }
 
-TDataSet::TRecordView::TRecordView(TDataSet* DataSet, int Index) : m_data_set(DataSet), m_old(DataSet->m_view) {
+TDataSet::TRecordView::TRecordView(TDataSet* DataSet, int Index)
+    : m_data_set(DataSet), m_old(DataSet->m_view) {
   m_data_set->m_view = Index;
 }
 

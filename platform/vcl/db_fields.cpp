@@ -54,7 +54,6 @@ String format_float(double v) {
   return ec == std::errc() ? text_of(std::string_view(buffer, ptr)) : String();
 }
 
-
 }  // namespace
 
 VCL_DEFINE_CLASS(TField, TComponent, VCL_TABLE(Props, kFieldProps))
@@ -179,7 +178,8 @@ TFieldValue TField::Converted(const TFieldValue& Value) const {
       } else {
         s = format_float(std::get<double>(Value));
       }
-      if (m_data_type == ftString && static_cast<int>(s.size()) > m_size) s.resize(static_cast<std::size_t>(m_size));
+      if (m_data_type == ftString && static_cast<int>(s.size()) > m_size)
+        s.resize(static_cast<std::size_t>(m_size));
       return s;
     }
     case ftInteger:
@@ -313,8 +313,8 @@ bool TryTextToDateTime(const String& Text, TDateTime& Value) {
   if (!rest.empty()) {
     int rest_used = 0;
     const int n = std::sscanf(rest.c_str(), "%*[ T]%d:%d%n:%d%n", &h, &m, &rest_used, &sec, &rest_used);
-    if (n < 2 || static_cast<std::size_t>(rest_used) != rest.size() || h > 23 || m > 59 || sec > 59 || h < 0 ||
-        m < 0 || sec < 0) {
+    if (n < 2 || static_cast<std::size_t>(rest_used) != rest.size() || h > 23 || m > 59 || sec > 59 ||
+        h < 0 || m < 0 || sec < 0) {
       return false;
     }
     time = (h * 3600 + m * 60 + sec) / 86400.0;

@@ -3,11 +3,13 @@
 
 #include "platform/vcl/db_memory.h"
 #include "platform/vcl/db_source.h"
+#include "platform/vcl/db_sqlite.h"
 
 void vcl::register_db_classes() {
   for (TClass c : {TDataSource::StaticClass(), TMemoryDataSet::StaticClass(), TStringField::StaticClass(),
                    TIntegerField::StaticClass(), TFloatField::StaticClass(), TBooleanField::StaticClass(),
-                   TDateTimeField::StaticClass(), TMemoField::StaticClass()}) {
+                   TDateTimeField::StaticClass(), TMemoField::StaticClass(), TSQLConnection::StaticClass(),
+                   TSQLQuery::StaticClass()}) {
     RegisterClass(c);
   }
 }

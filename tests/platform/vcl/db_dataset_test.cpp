@@ -217,8 +217,8 @@ TEST_F(VclTest, DataLinksHearTheDataSetThroughTheirSource) {
   data->Edit();
   data->FieldByName(u"Name")->SetAsString(u"Z");
   data->Post();
-  EXPECT_EQ(link.heard, (std::vector<std::string>{"active", "dataset", "scrolled", "editing", "field", "update",
-                                                  "browsing", "dataset"}));
+  EXPECT_EQ(link.heard, (std::vector<std::string>{"active", "dataset", "scrolled", "editing", "field",
+                                                  "update", "browsing", "dataset"}));
 
   link.heard.clear();
   source->SetEnabled(false);
