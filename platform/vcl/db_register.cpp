@@ -1,6 +1,7 @@
 // Registers the dataset layer's classes and the data-aware controls with the form reader.
 #include "platform/vcl/db_register.h"
 
+#include "platform/vcl/db_grid.h"
 #include "platform/vcl/db_memory.h"
 #include "platform/vcl/db_source.h"
 #include "platform/vcl/db_sqlite.h"
@@ -9,7 +10,7 @@ void vcl::register_db_classes() {
   for (TClass c : {TDataSource::StaticClass(), TMemoryDataSet::StaticClass(), TStringField::StaticClass(),
                    TIntegerField::StaticClass(), TFloatField::StaticClass(), TBooleanField::StaticClass(),
                    TDateTimeField::StaticClass(), TMemoField::StaticClass(), TSQLConnection::StaticClass(),
-                   TSQLQuery::StaticClass()}) {
+                   TSQLQuery::StaticClass(), TDBGrid::StaticClass()}) {
     RegisterClass(c);
   }
 }

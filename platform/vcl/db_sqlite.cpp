@@ -14,9 +14,10 @@
 
 namespace {
 
-constexpr std::string_view kFieldTypeNames[] = {"ftUnknown",  "ftString",   "ftInteger", "ftFloat",
+constexpr std::string_view kFieldTypeNames[] = {"ftUnknown", "ftString",   "ftInteger", "ftFloat",
                                                 "ftBoolean", "ftDateTime", "ftMemo"};
-constexpr std::string_view kParamTypeNames[] = {"ptUnknown", "ptInput", "ptOutput", "ptInputOutput", "ptResult"};
+constexpr std::string_view kParamTypeNames[] = {"ptUnknown", "ptInput", "ptOutput", "ptInputOutput",
+                                                "ptResult"};
 
 // The longest text or blob a value may have, and how many virtual machine steps (in thousands) one
 // statement may take before it is stopped: a description from elsewhere must not exhaust the machine.
@@ -36,24 +37,23 @@ const TPropInfo kQueryProps[] = {
 };
 
 // A parameter's value as a form description writes it: a number or a text.
-const TPropInfo kParamValueProp{
-    "Value", TTypeKind::tkString,
-    [](const TObject* self, const TPropInfo&) {
-      const TFieldValue& v = static_cast<const TParam*>(self)->Value();
-      if (const auto* i = std::get_if<std::int64_t>(&v)) return TValue(*i);
-      if (const auto* s = std::get_if<String>(&v)) return TValue(*s);
-      return TValue();
-    },
-    [](TObject* self, const TPropInfo&, const TValue& v) {
-      if (const auto* i = std::get_if<std::int64_t>(&v)) {
-        static_cast<TParam*>(self)->SetValue(*i);
-        return true;
-      }
-      const auto* s = std::get_if<String>(&v);
-      if (s == nullptr) return false;
-      static_cast<TParam*>(self)->SetValue(*s);
-      return true;
-    }};
+const TPropInfo kParamValueProp{"Value", TTypeKind::tkString,
+                                [](const TObject* self, const TPropInfo&) {
+                                  const TFieldValue& v = static_cast<const TParam*>(self)->Value();
+                                  if (const auto* i = std::get_if<std::int64_t>(&v)) return TValue(*i);
+                                  if (const auto* s = std::get_if<String>(&v)) return TValue(*s);
+                                  return TValue();
+                                },
+                                [](TObject* self, const TPropInfo&, const TValue& v) {
+                                  if (const auto* i = std::get_if<std::int64_t>(&v)) {
+                                    static_cast<TParam*>(self)->SetValue(*i);
+                                    return true;
+                                  }
+                                  const auto* s = std::get_if<String>(&v);
+                                  if (s == nullptr) return false;
+                                  static_cast<TParam*>(self)->SetValue(*s);
+                                  return true;
+                                }};
 
 const TPropInfo kParamProps[] = {
     StrProp<&TParam::Name, &TParam::SetName>("Name"),
@@ -142,7 +142,8 @@ TFieldValue column_value(sqlite3_stmt* s, int i) {
     default: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
       const int length = sqlite3_column_bytes(s, i);
-      return text != nullptr ? kernel::to_utf16(std::string_view(text, static_cast<std::size_t>(length))) : String();
+      return text != nullptr ? kernel::to_utf16(std::string_view(text, static_cast<std::size_t>(length)))
+                             : String();
     }
   }
 }
@@ -244,7 +245,8 @@ bool only_space(const char* text) {
 VCL_DEFINE_CLASS(TSQLConnection, TComponent, .Construct = &ConstructComponent<TSQLConnection>,
                  VCL_TABLE(Props, kConnectionProps))
 VCL_DEFINE_CLASS(TParam, TCollectionItem, VCL_TABLE(Props, kParamProps))
-VCL_DEFINE_CLASS(TSQLQuery, TDataSet, .Construct = &ConstructComponent<TSQLQuery>, VCL_TABLE(Props, kQueryProps))
+VCL_DEFINE_CLASS(TSQLQuery, TDataSet, .Construct = &ConstructComponent<TSQLQuery>,
+                 VCL_TABLE(Props, kQueryProps))
 
 void TSQLConnection::CloseDb::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
@@ -366,7 +368,8 @@ void TSQLQuery::InternalOpen(std::vector<TFieldDef>& Defs, std::vector<std::vect
     sqlite3_stmt* next = nullptr;
     const int rc = sqlite3_prepare_v2(db, tail, -1, &next, nullptr);
     Statement rest(next);
-    if (rc != SQLITE_OK || rest != nullptr) throw EDatabaseError(Name() + u": The SQL must be a single statement");
+    if (rc != SQLITE_OK || rest != nullptr)
+      throw EDatabaseError(Name() + u": The SQL must be a single statement");
   }
   if (sqlite3_stmt_readonly(statement.get()) == 0) throw EDatabaseError(Name() + u": The SQL must only read");
   sqlite3_stmt* s = statement.get();

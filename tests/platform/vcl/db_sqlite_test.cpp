@@ -83,7 +83,8 @@ TEST_F(VclTest, QueryParametersAreBoundNeverPasted) {
     const char16_t* value;
     int rows;
   };
-  const Case cases[] = {{u"US", 4}, {u"US' OR '1'='1", 0}, {u"Canada", 1}, {u"'; DELETE FROM customers; --", 0}};
+  const Case cases[] = {
+      {u"US", 4}, {u"US' OR '1'='1", 0}, {u"Canada", 1}, {u"'; DELETE FROM customers; --", 0}};
   for (const Case& c : cases) {
     g.query->Close();
     country->SetAsString(c.value);
@@ -126,7 +127,8 @@ TEST_F(VclTest, ConnectionRefusesWhatWouldReachBeyondReadingOneFile) {
     EXPECT_THROW(g.open(sql), EDatabaseError) << kernel::to_utf8(sql);
     EXPECT_FALSE(g.query->Active()) << kernel::to_utf8(sql);
   }
-  EXPECT_THROW(g.open(u"ATTACH DATABASE '" + kernel::to_utf16(attached.string()) + u"' AS other"), EDatabaseError);
+  EXPECT_THROW(g.open(u"ATTACH DATABASE '" + kernel::to_utf16(attached.string()) + u"' AS other"),
+               EDatabaseError);
   EXPECT_FALSE(std::filesystem::exists(attached)) << "no file was made";
   EXPECT_EQ(g.open(u"SELECT 1 AS one; -- and a comment")->RecordCount(), 1);
   EXPECT_EQ(count_customers(), 12) << "the database is as it was";
@@ -160,9 +162,11 @@ TEST_F(VclTest, RunawayQueriesAreStopped) {
   EXPECT_THROW(g.open(u"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c"),
                EDatabaseError);
   // Endless work with no row: stopped after its share of steps.
-  EXPECT_THROW(g.open(u"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"),
-               EDatabaseError);
-  EXPECT_EQ(g.open(u"SELECT count(*) FROM orders")->Fields(0)->AsInteger(), 12) << "the connection still works";
+  EXPECT_THROW(
+      g.open(u"WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"),
+      EDatabaseError);
+  EXPECT_EQ(g.open(u"SELECT count(*) FROM orders")->Fields(0)->AsInteger(), 12)
+      << "the connection still works";
 }
 
 TEST_F(VclTest, ClosingTheConnectionClosesItsQueries) {

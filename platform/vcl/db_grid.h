@@ -1,0 +1,68 @@
+// TDBGrid: a grid showing a data source's records, a row per record and a column per visible field.
+#pragma once
+
+#include <memory>
+
+#include "platform/vcl/db_source.h"
+#include "platform/vcl/grids.h"
+
+enum TDBGridOption {
+  dgEditing,
+  dgAlwaysShowEditor,
+  dgTitles,
+  dgIndicator,
+  dgColumnResize,
+  dgColLines,
+  dgRowLines,
+  dgTabs,
+  dgRowSelect,
+  dgAlwaysShowSelection,
+  dgConfirmDelete,
+  dgCancelOnExit,
+  dgMultiSelect
+};
+using TDBGridOptions = TSet<TDBGridOption>;
+
+/// A grid of records: with dgTitles a title row of the fields' display names, with dgIndicator a
+/// narrow column whose cell on the current record shows its state (an arrow while browsing, an I-beam
+/// while editing, a star for a new record). Each visible field is a column as wide as its DisplayWidth
+/// characters (or its title); numbers are right-aligned, memos show "(Memo)". Moving the focused cell
+/// to another row moves the dataset's cursor there, and the cursor moving scrolls the grid to it; Insert
+/// starts a new record, Escape cancels an edit, Ctrl+Delete deletes the current record.
+class TDBGrid : public TCustomGrid {
+  VCL_DECLARE_CLASS(TDBGrid)
+ public:
+  explicit TDBGrid(TComponent* AOwner);
+  ~TDBGrid() override;
+
+  TDataSource* DataSource() const;
+  void SetDataSource(TDataSource* Value);
+  TDBGridOptions Options() const { return m_options; }
+  void SetOptions(TDBGridOptions Value);
+  /// The fields shown, in column order.
+  int FieldCount() const;
+  TField* Fields(int Index) const;
+  /// The field of the focused column, or nil.
+  TField* SelectedField() const;
+  /// The grid row of the first record (1 with titles, else 0) and the grid column of the first field.
+  int TitleOffset() const { return m_options.Contains(dgTitles) ? 1 : 0; }
+  int IndicatorOffset() const { return m_options.Contains(dgIndicator) ? 1 : 0; }
+
+ protected:
+  void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+  bool SelectCell(int ACol, int ARow) override;
+  void FontChanged() override;
+  void DBGridKeyDown(TMessage& Message);
+  friend struct DBGridAccess;
+
+ private:
+  class Link;
+  void layout();
+  void sync_to_cursor();
+  void draw_indicator(const TRect& r, int record);
+  std::unique_ptr<Link> m_link;
+  TDBGridOptions m_options{dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
+                           dgConfirmDelete, dgCancelOnExit};
+  std::vector<TField*> m_columns;
+  bool m_syncing = false;
+};
