@@ -16,9 +16,9 @@ struct DBGridAccess : TDBGrid {
 namespace {
 
 constexpr std::string_view kDBGridOptionNames[] = {
-    "dgEditing", "dgAlwaysShowEditor", "dgTitles",  "dgIndicator",           "dgColumnResize",
-    "dgColLines", "dgRowLines",        "dgTabs",    "dgRowSelect",           "dgAlwaysShowSelection",
-    "dgConfirmDelete", "dgCancelOnExit", "dgMultiSelect"};
+    "dgEditing",       "dgAlwaysShowEditor", "dgTitles",     "dgIndicator", "dgColumnResize",
+    "dgColLines",      "dgRowLines",         "dgTabs",       "dgRowSelect", "dgAlwaysShowSelection",
+    "dgConfirmDelete", "dgCancelOnExit",     "dgMultiSelect"};
 
 const TPropInfo kDBGridProps[] = {
     ComponentProp<&TDBGrid::DataSource, &TDBGrid::SetDataSource>("DataSource"),
@@ -34,8 +34,8 @@ constexpr int kIndicatorWidth = 11;
 
 }  // namespace
 
-VCL_DEFINE_CLASS(TDBGrid, TCustomGrid, .Construct = &ConstructComponent<TDBGrid>, VCL_TABLE(Props, kDBGridProps),
-                 VCL_TABLE(Messages, kDBGridMessages))
+VCL_DEFINE_CLASS(TDBGrid, TCustomGrid, .Construct = &ConstructComponent<TDBGrid>,
+                 VCL_TABLE(Props, kDBGridProps), VCL_TABLE(Messages, kDBGridMessages))
 
 class TDBGrid::Link : public TDataLink {
  public:

@@ -61,8 +61,8 @@ class TDBGrid : public TCustomGrid {
   void sync_to_cursor();
   void draw_indicator(const TRect& r, int record);
   std::unique_ptr<Link> m_link;
-  TDBGridOptions m_options{dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
-                           dgConfirmDelete, dgCancelOnExit};
+  TDBGridOptions m_options{dgEditing,  dgTitles, dgIndicator,     dgColumnResize, dgColLines,
+                           dgRowLines, dgTabs,   dgConfirmDelete, dgCancelOnExit};
   std::vector<TField*> m_columns;
   bool m_syncing = false;
 };

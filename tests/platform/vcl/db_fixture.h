@@ -22,9 +22,9 @@ struct Parts {
     data->AddFieldDef(u"InStock", ftBoolean);
     data->AddFieldDef(u"Notes", ftMemo);
     data->Open();
-    const char16_t* names[] = {u"Dive kayak",     u"Diver vehicle", u"Regulator",   u"Second stage",
-                               u"Regulator kit",  u"Stage two",     u"Reg system",  u"Inflator",
-                               u"Second reg",     u"First stage",   u"Depth gauge", u"Gauge console"};
+    const char16_t* names[] = {u"Dive kayak",    u"Diver vehicle", u"Regulator",   u"Second stage",
+                               u"Regulator kit", u"Stage two",     u"Reg system",  u"Inflator",
+                               u"Second reg",    u"First stage",   u"Depth gauge", u"Gauge console"};
     for (int i = 0; i < 12; ++i) {
       const std::int64_t on_hand = (i * 37) % 50;
       data->AppendRecord({std::int64_t{900 + i * 13}, String(names[i]), on_hand, 99.5 + i * 25,
