@@ -52,10 +52,10 @@ bool same_text(const String& a, const String& b) { return CompareText(a, b) == 0
 
 }  // namespace
 
-VCL_DEFINE_CLASS(TDBEdit, TCustomEdit, .Construct = &ConstructComponent<TDBEdit>, VCL_TABLE(Props, kDBEditProps),
-                 VCL_TABLE(Messages, kDBEditMessages))
-VCL_DEFINE_CLASS(TDBMemo, TCustomMemo, .Construct = &ConstructComponent<TDBMemo>, VCL_TABLE(Props, kDBMemoProps),
-                 VCL_TABLE(Messages, kDBMemoMessages))
+VCL_DEFINE_CLASS(TDBEdit, TCustomEdit, .Construct = &ConstructComponent<TDBEdit>,
+                 VCL_TABLE(Props, kDBEditProps), VCL_TABLE(Messages, kDBEditMessages))
+VCL_DEFINE_CLASS(TDBMemo, TCustomMemo, .Construct = &ConstructComponent<TDBMemo>,
+                 VCL_TABLE(Props, kDBMemoProps), VCL_TABLE(Messages, kDBMemoMessages))
 VCL_DEFINE_CLASS(TDBText, TLabel, .Construct = &ConstructComponent<TDBText>, VCL_TABLE(Props, kDBTextProps))
 VCL_DEFINE_CLASS(TDBCheckBox, TCheckBox, .Construct = &ConstructComponent<TDBCheckBox>,
                  VCL_TABLE(Props, kDBCheckBoxProps))

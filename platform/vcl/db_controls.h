@@ -8,6 +8,16 @@
 #include "platform/vcl/memo.h"
 #include "platform/vcl/stdctrls.h"
 
+/// A control that shows one field of the current record through a field data link; a control grid
+/// reads each of its panels' records through it.
+class TFieldControl {
+ public:
+  virtual TFieldDataLink& FieldLink() = 0;
+
+ protected:
+  ~TFieldControl() = default;
+};
+
 /// The link of an edit or memo to its field: the field's text is shown, typing puts the dataset into
 /// edit mode (or, when it cannot be changed, puts the field's text back), and the text is written into
 /// the field when the control loses the focus or the record is posted. Escape puts the field's text back.
@@ -27,9 +37,10 @@ class TFieldEditLink : public TFieldDataLink {
 };
 
 /// A single-line edit of a field.
-class TDBEdit : public TCustomEdit {
+class TDBEdit : public TCustomEdit, public TFieldControl {
   VCL_DECLARE_CLASS(TDBEdit)
  public:
+  TFieldDataLink& FieldLink() override { return m_link; }
   explicit TDBEdit(TComponent* AOwner);
   TDataSource* DataSource() const { return m_link.DataSource(); }
   void SetDataSource(TDataSource* Value) { m_link.SetDataSource(Value); }
@@ -48,9 +59,10 @@ class TDBEdit : public TCustomEdit {
 };
 
 /// A memo of a field (a memo field, or any field's text).
-class TDBMemo : public TCustomMemo {
+class TDBMemo : public TCustomMemo, public TFieldControl {
   VCL_DECLARE_CLASS(TDBMemo)
  public:
+  TFieldDataLink& FieldLink() override { return m_link; }
   explicit TDBMemo(TComponent* AOwner);
   TDataSource* DataSource() const { return m_link.DataSource(); }
   void SetDataSource(TDataSource* Value) { m_link.SetDataSource(Value); }
@@ -69,9 +81,10 @@ class TDBMemo : public TCustomMemo {
 };
 
 /// A label showing a field's text; it does not size itself to the text unless AutoSize is set.
-class TDBText : public TLabel {
+class TDBText : public TLabel, public TFieldControl {
   VCL_DECLARE_CLASS(TDBText)
  public:
+  TFieldDataLink& FieldLink() override { return m_link; }
   explicit TDBText(TComponent* AOwner);
   TDataSource* DataSource() const { return m_link.DataSource(); }
   void SetDataSource(TDataSource* Value) { m_link.SetDataSource(Value); }
@@ -87,9 +100,10 @@ class TDBText : public TLabel {
 /// A check box of a field: checked when the field's text is ValueChecked (a boolean field: when True),
 /// grayed when the field is null. A click that can start editing toggles it and writes ValueChecked or
 /// ValueUnchecked into the field at once; one that cannot leaves it as it is.
-class TDBCheckBox : public TCheckBox {
+class TDBCheckBox : public TCheckBox, public TFieldControl {
   VCL_DECLARE_CLASS(TDBCheckBox)
  public:
+  TFieldDataLink& FieldLink() override { return m_link; }
   explicit TDBCheckBox(TComponent* AOwner);
   TDataSource* DataSource() const { return m_link.DataSource(); }
   void SetDataSource(TDataSource* Value) { m_link.SetDataSource(Value); }
@@ -111,9 +125,10 @@ class TDBCheckBox : public TCheckBox {
 
 /// A combo box of a field: shows the field's text; picking an item (or typing, for csDropDown) writes
 /// it into the field when editing can start, and puts the field's text back when it cannot.
-class TDBComboBox : public TCustomComboBox {
+class TDBComboBox : public TCustomComboBox, public TFieldControl {
   VCL_DECLARE_CLASS(TDBComboBox)
  public:
+  TFieldDataLink& FieldLink() override { return m_link; }
   explicit TDBComboBox(TComponent* AOwner);
   TDataSource* DataSource() const { return m_link.DataSource(); }
   void SetDataSource(TDataSource* Value) { m_link.SetDataSource(Value); }

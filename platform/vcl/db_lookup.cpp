@@ -90,7 +90,8 @@ void TLookupLink::read_list() {
   TDataSet* list = m_list->Active() ? m_list->DataSet() : nullptr;
   TField* key = list != nullptr ? list->FindField(m_key_field) : nullptr;
   // Without a ListField the list shows the keys.
-  TField* text = list != nullptr ? list->FindField(m_list_field.empty() ? m_key_field : m_list_field) : nullptr;
+  TField* text =
+      list != nullptr ? list->FindField(m_list_field.empty() ? m_key_field : m_list_field) : nullptr;
   if (key != nullptr && text != nullptr) {
     for (int row = 0; row < list->ViewCount(); ++row) {
       TDataSet::TRecordView view(list, row);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/vcl/combo_box.h"
-#include "platform/vcl/db_source.h"
+#include "platform/vcl/db_controls.h"
 #include "platform/vcl/list_box.h"
 
 /// The list side of a lookup control: the keys and texts of the list source's records, read again
@@ -51,9 +51,10 @@ class TLookupLink {
 
 /// A list box of the list source's records; the selected row is the one whose key the field holds, and
 /// selecting a row stores its key (or, when the field cannot change, selects the field's row again).
-class TDBLookupListBox : public TCustomListBox {
+class TDBLookupListBox : public TCustomListBox, public TFieldControl {
   VCL_DECLARE_CLASS(TDBLookupListBox)
  public:
+  TFieldDataLink& FieldLink() override { return m_lookup.Data(); }
   explicit TDBLookupListBox(TComponent* AOwner);
   TDataSource* DataSource() const { return m_lookup.Data().DataSource(); }
   void SetDataSource(TDataSource* Value) { m_lookup.Data().SetDataSource(Value); }
@@ -75,9 +76,10 @@ class TDBLookupListBox : public TCustomListBox {
 };
 
 /// A drop-down list of the list source's records, as TDBLookupListBox.
-class TDBLookupComboBox : public TCustomComboBox {
+class TDBLookupComboBox : public TCustomComboBox, public TFieldControl {
   VCL_DECLARE_CLASS(TDBLookupComboBox)
  public:
+  TFieldDataLink& FieldLink() override { return m_lookup.Data(); }
   explicit TDBLookupComboBox(TComponent* AOwner);
   TDataSource* DataSource() const { return m_lookup.Data().DataSource(); }
   void SetDataSource(TDataSource* Value) { m_lookup.Data().SetDataSource(Value); }

@@ -17,8 +17,8 @@ struct NavigatorAccess : TDBNavigator {
 
 namespace {
 
-constexpr std::string_view kButtonNames[] = {"nbFirst", "nbPrior",  "nbNext", "nbLast",   "nbInsert",
-                                             "nbDelete", "nbEdit", "nbPost", "nbCancel", "nbRefresh"};
+constexpr std::string_view kButtonNames[] = {"nbFirst",  "nbPrior", "nbNext", "nbLast",   "nbInsert",
+                                             "nbDelete", "nbEdit",  "nbPost", "nbCancel", "nbRefresh"};
 constexpr int kButtonCount = 10;
 
 const TPropInfo kNavigatorProps[] = {
@@ -52,7 +52,8 @@ class TDBNavigator::Link : public TDataLink {
   TDBNavigator* m_navigator;
 };
 
-TDBNavigator::TDBNavigator(TComponent* AOwner) : TCustomControl(AOwner), m_link(std::make_unique<Link>(this)) {
+TDBNavigator::TDBNavigator(TComponent* AOwner)
+    : TCustomControl(AOwner), m_link(std::make_unique<Link>(this)) {
   SetBounds(Left(), Top(), 241, 25);
 }
 
@@ -229,8 +230,7 @@ void TDBNavigator::BtnClick(TNavigateBtn Button) {
       case nbDelete: {
         const HWND owner = HandleAllocated() ? Handle() : nullptr;
         if (m_confirm_delete &&
-            MessageBoxW(owner, u"Delete record?", u"Confirm",
-                        MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+            MessageBoxW(owner, u"Delete record?", u"Confirm", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
           return;
         }
         data->Delete();

@@ -6,7 +6,18 @@
 #include "platform/vcl/controls.h"
 #include "platform/vcl/db_source.h"
 
-enum TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
+enum TNavigateBtn {
+  nbFirst,
+  nbPrior,
+  nbNext,
+  nbLast,
+  nbInsert,
+  nbDelete,
+  nbEdit,
+  nbPost,
+  nbCancel,
+  nbRefresh
+};
 using TButtonSet = TSet<TNavigateBtn>;
 
 using TNavClickEvent = TEvent<TObject*, TNavigateBtn>;
@@ -49,9 +60,10 @@ class TDBNavigator : public TCustomControl {
   int button_at(const TPoint& p) const;
   void draw_glyph(HDC dc, TNavigateBtn button, const TRect& r, bool enabled) const;
   std::unique_ptr<Link> m_link;
-  TButtonSet m_visible{nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh};
+  TButtonSet m_visible{nbFirst,  nbPrior, nbNext, nbLast,   nbInsert,
+                       nbDelete, nbEdit,  nbPost, nbCancel, nbRefresh};
   bool m_confirm_delete = true;
-  int m_pressed = -1;      // the button the mouse went down on
+  int m_pressed = -1;         // the button the mouse went down on
   bool m_pressed_in = false;  // and whether it is over it now
   TNavClickEvent m_on_click;
 };

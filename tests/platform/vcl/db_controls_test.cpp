@@ -54,38 +54,46 @@ TEST_F(VclTest, DBControlFaces) {
     TControl* (*make)(FaceHost&, Parts&, Suppliers&);
   };
   const Case cases[] = {
-      {"db_edit", [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
+      {"db_edit",
+       [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
          return bound<TDBEdit>(h, p, u"Description", 121, 21);
        }},
-      {"db_edit_number", [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
+      {"db_edit_number",
+       [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
          p.data->SetRecNo(4);
          return bound<TDBEdit>(h, p, u"ListPrice", 80, 21);
        }},
-      {"db_text", [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
+      {"db_text",
+       [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
          return bound<TDBText>(h, p, u"Description", 100, 17);
        }},
-      {"db_memo", [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
+      {"db_memo",
+       [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
          return bound<TDBMemo>(h, p, u"Notes", 120, 50);
        }},
-      {"db_check_box", [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
+      {"db_check_box",
+       [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
          auto* box = bound<TDBCheckBox>(h, p, u"InStock", 97, 17);
          box->SetCaption(u"In stock");
          return box;
        }},
-      {"db_check_box_null", [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
+      {"db_check_box_null",
+       [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
          p.data->Edit();
          p.data->FieldByName(u"InStock")->Clear();
          auto* box = bound<TDBCheckBox>(h, p, u"InStock", 97, 17);
          box->SetCaption(u"In stock");
          return box;
        }},
-      {"db_combo_box", [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
+      {"db_combo_box",
+       [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
          auto* combo = bound<TDBComboBox>(h, p, u"Description", 121, 21);
          combo->Items()->Add(u"Dive kayak");
          combo->Items()->Add(u"Regulator");
          return combo;
        }},
-      {"db_lookup_list_box", [](FaceHost& h, Parts& p, Suppliers& s) -> TControl* {
+      {"db_lookup_list_box",
+       [](FaceHost& h, Parts& p, Suppliers& s) -> TControl* {
          p.data->SetRecNo(6);  // 35 on hand: the sixth supplier row
          auto* list = bound<TDBLookupListBox>(h, p, u"OnHand", 121, 80);
          list->SetListSource(s.source);
@@ -93,7 +101,8 @@ TEST_F(VclTest, DBControlFaces) {
          list->SetListField(u"Label");
          return list;
        }},
-      {"db_lookup_combo_box", [](FaceHost& h, Parts& p, Suppliers& s) -> TControl* {
+      {"db_lookup_combo_box",
+       [](FaceHost& h, Parts& p, Suppliers& s) -> TControl* {
          p.data->SetRecNo(12);  // 7 on hand
          auto* combo = bound<TDBLookupComboBox>(h, p, u"OnHand", 121, 21);
          combo->SetListSource(s.source);
@@ -101,12 +110,14 @@ TEST_F(VclTest, DBControlFaces) {
          combo->SetListField(u"Label");
          return combo;
        }},
-      {"db_navigator", [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
+      {"db_navigator",
+       [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
          auto* nav = h.add<TDBNavigator>(8, 8, 241, 25);
          nav->SetDataSource(p.source);
          return nav;
        }},
-      {"db_navigator_editing", [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
+      {"db_navigator_editing",
+       [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
          p.data->Last();
          p.data->Edit();
          auto* nav = h.add<TDBNavigator>(8, 8, 241, 25);
@@ -119,7 +130,8 @@ TEST_F(VclTest, DBControlFaces) {
     Parts parts(host.form());
     Suppliers suppliers(host.form());
     TControl* control = c.make(host, parts, suppliers);
-    EXPECT_TRUE(face_test::matches_golden(face_test::paint_face(control), kGolden + c.name + ".png")) << c.name;
+    EXPECT_TRUE(face_test::matches_golden(face_test::paint_face(control), kGolden + c.name + ".png"))
+        << c.name;
     EXPECT_TRUE(face_test::paints_the_same_in_bands(control)) << c.name;
   }
 }
@@ -242,10 +254,10 @@ TEST_F(VclTest, DBNavigatorButtonsActAndEnableByState) {
     bool prior_enabled, next_enabled, post_enabled;
   };
   const Step steps[] = {
-      {nbNext, 2, dsBrowse, true, true, false},   {nbLast, 12, dsBrowse, true, false, false},
-      {nbFirst, 1, dsBrowse, false, true, false}, {nbEdit, 1, dsEdit, false, true, true},
-      {nbCancel, 1, dsBrowse, false, true, false}, {nbInsert, 0, dsInsert, true, true, true},
-      {nbPost, 1, dsBrowse, true, true, false},   {nbDelete, 1, dsBrowse, false, true, false},
+      {nbNext, 2, dsBrowse, true, true, false},     {nbLast, 12, dsBrowse, true, false, false},
+      {nbFirst, 1, dsBrowse, false, true, false},   {nbEdit, 1, dsEdit, false, true, true},
+      {nbCancel, 1, dsBrowse, false, true, false},  {nbInsert, 0, dsInsert, true, true, true},
+      {nbPost, 1, dsBrowse, true, true, false},     {nbDelete, 1, dsBrowse, false, true, false},
       {nbRefresh, 1, dsBrowse, false, true, false},
   };
   for (const Step& s : steps) {
