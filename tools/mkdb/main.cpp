@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
   int ok = 0;
   {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(temporary.string().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(temporary.string().c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::unique_ptr<sqlite3, CloseDb> db(raw);
     if (rc != SQLITE_OK) return fail("cannot create " + temporary.string());
     char* error = nullptr;
