@@ -87,7 +87,8 @@ void TDBCtrlGrid::follow_cursor() {
   const int current = data != nullptr ? std::max(data->CurrentIndex(), 0) : 0;
   if (current < m_top_record) m_top_record = current;
   if (current >= m_top_record + m_row_count) m_top_record = current - m_row_count + 1;
-  if (data != nullptr) m_top_record = std::clamp(m_top_record, 0, std::max(data->ViewCount() - m_row_count, 0));
+  if (data != nullptr)
+    m_top_record = std::clamp(m_top_record, 0, std::max(data->ViewCount() - m_row_count, 0));
   const int panel = current - m_top_record;
   const int dy = (panel - m_active_panel) * PanelHeight();
   m_active_panel = panel;
@@ -141,7 +142,8 @@ void TDBCtrlGrid::paint_panel_copy(HDC dc, int panel, int record) {
   }
   for (int i = 0; i < ControlCount(); ++i) {
     auto* field_control = dynamic_cast<TFieldControl*>(Controls(i));
-    if (field_control != nullptr && !field_control->FieldLink().IsModified()) field_control->FieldLink().Reset();
+    if (field_control != nullptr && !field_control->FieldLink().IsModified())
+      field_control->FieldLink().Reset();
   }
   m_painting_copies = false;
 }

@@ -20,8 +20,21 @@ constexpr std::string_view kDBGridOptionNames[] = {
     "dgColLines",      "dgRowLines",         "dgTabs",       "dgRowSelect", "dgAlwaysShowSelection",
     "dgConfirmDelete", "dgCancelOnExit",     "dgMultiSelect"};
 
+const TPropInfo kColumnTitleProps[] = {
+    StrProp<&TColumnTitle::Caption, &TColumnTitle::SetCaption>("Caption"),
+};
+
+const TPropInfo kColumnProps[] = {
+    StrProp<&TColumn::FieldName, &TColumn::SetFieldName>("FieldName"),
+    IntProp<&TColumn::Width, &TColumn::SetWidth>("Width"),
+    BoolProp<&TColumn::Visible, &TColumn::SetVisible>("Visible"),
+    BoolProp<&TColumn::Expanded, &TColumn::SetExpanded>("Expanded"),
+    ClassProp<&TColumn::Title>("Title"),
+};
+
 const TPropInfo kDBGridProps[] = {
     ComponentProp<&TDBGrid::DataSource, &TDBGrid::SetDataSource>("DataSource"),
+    ClassProp<&TDBGrid::Columns>("Columns"),
     SetProp<&TDBGrid::Options, &TDBGrid::SetOptions>("Options", kDBGridOptionNames),
 };
 
@@ -34,6 +47,8 @@ constexpr int kIndicatorWidth = 11;
 
 }  // namespace
 
+VCL_DEFINE_CLASS(TColumnTitle, TPersistent, VCL_TABLE(Props, kColumnTitleProps))
+VCL_DEFINE_CLASS(TColumn, TCollectionItem, VCL_TABLE(Props, kColumnProps))
 VCL_DEFINE_CLASS(TDBGrid, TCustomGrid, .Construct = &ConstructComponent<TDBGrid>,
                  VCL_TABLE(Props, kDBGridProps), VCL_TABLE(Messages, kDBGridMessages))
 
@@ -52,7 +67,34 @@ class TDBGrid::Link : public TDataLink {
   TDBGrid* m_grid;
 };
 
-TDBGrid::TDBGrid(TComponent* AOwner) : TCustomGrid(AOwner), m_link(std::make_unique<Link>(this)) {
+void TColumnTitle::SetCaption(const String& Value) {
+  m_caption = Value;
+  m_column->Collection()->Changed();
+}
+
+TColumn::TColumn(TCollection* Collection)
+    : TCollectionItem(Collection), m_title(std::make_unique<TColumnTitle>(this)) {}
+
+void TColumn::SetFieldName(const String& Value) {
+  m_field_name = Value;
+  Changed();
+}
+
+void TColumn::SetWidth(int Value) {
+  m_width = Value;
+  Changed();
+}
+
+void TColumn::SetVisible(bool Value) {
+  m_visible = Value;
+  Changed();
+}
+
+TDBGrid::TDBGrid(TComponent* AOwner)
+    : TCustomGrid(AOwner),
+      m_link(std::make_unique<Link>(this)),
+      m_grid_columns(std::make_unique<TDBGridColumns>()) {
+  m_grid_columns->SetOnChange(MakeEvent<&TDBGrid::columns_changed>(this));
   SetOptions(m_options);
   layout();
 }
@@ -99,10 +141,36 @@ void TDBGrid::FontChanged() {
 void TDBGrid::layout() {
   m_syncing = true;
   m_columns.clear();
+  m_titles.clear();
+  std::vector<int> widths;
   TDataSet* data = m_link->Active() ? m_link->DataSet() : nullptr;
-  if (data != nullptr) {
+  const int digit = vcl::text_width(*Font(), u"0");
+  const bool titles = m_options.Contains(dgTitles);
+  auto add_column = [&](TField* field, const String& title, int width) {
+    if (width <= 0) {
+      const int text = titles ? vcl::text_width(*Font(), title) : 0;
+      width = std::max(field != nullptr ? field->DisplayWidth() * digit : 0, text) + 4;
+    }
+    m_columns.push_back(field);
+    m_titles.push_back(title);
+    widths.push_back(width);
+  };
+  if (m_grid_columns->Count() > 0) {
+    for (int i = 0; i < m_grid_columns->Count(); ++i) {
+      const TColumn* column = m_grid_columns->Items(i);
+      if (!column->Visible()) continue;
+      TField* field = data != nullptr ? data->FindField(column->FieldName()) : nullptr;
+      const String& caption = column->Title()->Caption();
+      add_column(field,
+                 !caption.empty()   ? caption
+                 : field != nullptr ? field->DisplayName()
+                                    : column->FieldName(),
+                 column->Width());
+    }
+  } else if (data != nullptr) {
     for (int i = 0; i < data->FieldCount(); ++i) {
-      if (data->Fields(i)->Visible()) m_columns.push_back(data->Fields(i));
+      TField* field = data->Fields(i);
+      if (field->Visible()) add_column(field, field->DisplayName(), 0);
     }
   }
   const int fixed_cols = IndicatorOffset();
@@ -114,15 +182,9 @@ void TDBGrid::layout() {
   SetRowCount(fixed_rows + std::max(records, 1));
   SetFixedCols(fixed_cols);
   SetFixedRows(fixed_rows);
-  const int row_height = vcl::line_height(*Font()) + 4;
-  SetDefaultRowHeight(row_height);
+  SetDefaultRowHeight(vcl::line_height(*Font()) + 4);
   if (fixed_cols > 0) SetColWidths(0, kIndicatorWidth);
-  const int digit = vcl::text_width(*Font(), u"0");
-  for (int c = 0; c < FieldCount(); ++c) {
-    const TField* field = m_columns[static_cast<std::size_t>(c)];
-    const int title = m_options.Contains(dgTitles) ? vcl::text_width(*Font(), field->DisplayName()) : 0;
-    SetColWidths(fixed_cols + c, std::max(field->DisplayWidth() * digit, title) + 4);
-  }
+  for (std::size_t c = 0; c < widths.size(); ++c) SetColWidths(fixed_cols + static_cast<int>(c), widths[c]);
   m_syncing = false;
   sync_to_cursor();
   Invalidate();
@@ -182,15 +244,15 @@ void TDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AS
   if (column < 0 || column >= FieldCount()) return;
   TField* field = m_columns[static_cast<std::size_t>(column)];
   String text;
-  TAlignment alignment = field->Alignment();
+  TAlignment alignment = taLeftJustify;
   if (record < 0) {
-    text = field->DisplayName();
-    alignment = taLeftJustify;
+    text = m_titles[static_cast<std::size_t>(column)];
   } else {
     TDataSet* data = m_link->DataSet();
-    if (record >= data->ViewCount()) return;
+    if (field == nullptr || record >= data->ViewCount()) return;
     TDataSet::TRecordView view(data, record);
     text = field->DataType() == ftMemo ? (field->IsNull() ? u"(memo)" : u"(Memo)") : field->DisplayText();
+    alignment = field->Alignment();
   }
   int x = ARect.Left + 2;
   if (alignment != taLeftJustify) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/vcl/collection.h"
 #include "platform/vcl/db_source.h"
 #include "platform/vcl/grids.h"
 
@@ -23,10 +24,51 @@ enum TDBGridOption {
 };
 using TDBGridOptions = TSet<TDBGridOption>;
 
+/// The title of a grid column: its caption (the field's display name when empty).
+class TColumnTitle : public TPersistent {
+  VCL_DECLARE_CLASS(TColumnTitle)
+ public:
+  explicit TColumnTitle(TCollectionItem* Column) : m_column(Column) {}
+  const String& Caption() const { return m_caption; }
+  void SetCaption(const String& Value);
+
+ private:
+  TCollectionItem* m_column;
+  String m_caption;
+};
+
+/// A column a grid's description sets up: the field it shows, its width (from the field when 0 or
+/// less) and its title.
+class TColumn : public TCollectionItem {
+  VCL_DECLARE_CLASS(TColumn)
+ public:
+  explicit TColumn(TCollection* Collection);
+  const String& FieldName() const { return m_field_name; }
+  void SetFieldName(const String& Value);
+  int Width() const { return m_width; }
+  void SetWidth(int Value);
+  bool Visible() const { return m_visible; }
+  void SetVisible(bool Value);
+  TColumnTitle* Title() const { return m_title.get(); }
+  /// Only kept: a column is always shown whole.
+  bool Expanded() const { return m_expanded; }
+  void SetExpanded(bool Value) { m_expanded = Value; }
+
+ private:
+  String m_field_name;
+  int m_width = 0;
+  bool m_visible = true;
+  bool m_expanded = true;
+  std::unique_ptr<TColumnTitle> m_title;
+};
+
+using TDBGridColumns = TTypedCollection<TColumn>;
+
 /// A grid of records: with dgTitles a title row of the fields' display names, with dgIndicator a
 /// narrow column whose cell on the current record shows its state (an arrow while browsing, an I-beam
 /// while editing, a star for a new record). Each visible field is a column as wide as its DisplayWidth
-/// characters (or its title); numbers are right-aligned, memos show "(Memo)". Moving the focused cell
+/// characters (or its title); numbers are right-aligned, memos show "(Memo)". With Columns set up, the
+/// grid shows those instead, in their order, with their widths and titles. Moving the focused cell
 /// to another row moves the dataset's cursor there, and the cursor moving scrolls the grid to it; Insert
 /// starts a new record, Escape cancels an edit, Ctrl+Delete deletes the current record.
 class TDBGrid : public TCustomGrid {
@@ -39,7 +81,8 @@ class TDBGrid : public TCustomGrid {
   void SetDataSource(TDataSource* Value);
   TDBGridOptions Options() const { return m_options; }
   void SetOptions(TDBGridOptions Value);
-  /// The fields shown, in column order.
+  TDBGridColumns* Columns() const { return m_grid_columns.get(); }
+  /// The fields shown, in column order (nil for a column whose field the dataset lacks).
   int FieldCount() const;
   TField* Fields(int Index) const;
   /// The field of the focused column, or nil.
@@ -60,7 +103,10 @@ class TDBGrid : public TCustomGrid {
   void layout();
   void sync_to_cursor();
   void draw_indicator(const TRect& r, int record);
+  void columns_changed(TObject*) { layout(); }
   std::unique_ptr<Link> m_link;
+  std::unique_ptr<TDBGridColumns> m_grid_columns;
+  std::vector<String> m_titles;
   TDBGridOptions m_options{dgEditing,  dgTitles, dgIndicator,     dgColumnResize, dgColLines,
                            dgRowLines, dgTabs,   dgConfirmDelete, dgCancelOnExit};
   std::vector<TField*> m_columns;

@@ -51,7 +51,8 @@ TEST_F(VclTest, DBCtrlGridRepeatsItsControlsPerRecord) {
     Parts parts(host.form());
     PartsPanels panels(host, parts);
     parts.data->SetRecNo(c.rec_no);
-    EXPECT_TRUE(face_test::matches_golden(face_test::paint_face(panels.grid), kGolden + c.name + ".png")) << c.name;
+    EXPECT_TRUE(face_test::matches_golden(face_test::paint_face(panels.grid), kGolden + c.name + ".png"))
+        << c.name;
     EXPECT_TRUE(face_test::paints_the_same_in_bands(panels.grid)) << c.name;
     EXPECT_EQ(panels.edit->Text(), parts.data->FieldByName(u"Description")->AsString())
         << "after painting, the controls show the current record again";

@@ -166,4 +166,58 @@ end
   form->Free();
 }
 
+TEST_F(VclTest, DBGridColumnsOfADescriptionChooseAndOrderTheFields) {
+  const std::string text = R"(
+object GridForm: TForm
+  object Grid: TDBGrid
+    Width = 300
+    Height = 100
+    DataSource = Source
+    Columns = <
+      item
+        Expanded = False
+        FieldName = 'Title'
+        Title.Caption = 'Part'
+        Width = 90
+      end
+      item
+        FieldName = 'Gone'
+      end
+      item
+        FieldName = 'Code'
+      end
+      item
+        FieldName = 'Title'
+        Visible = False
+      end>
+  end
+  object Source: TDataSource
+    DataSet = Table
+  end
+  object Table: TMemoryDataSet
+    Active = True
+    object TableCode: TIntegerField
+      FieldName = 'Code'
+    end
+    object TableTitle: TStringField
+      FieldName = 'Title'
+    end
+  end
+end
+)";
+  auto* form = New<TForm>(nullptr);
+  ReadFormDescription(form, text);
+  auto* grid = dynamic_cast<TDBGrid*>(form->FindComponent(u"Grid"));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->FieldCount(), 3) << "the hidden column is left out";
+  EXPECT_EQ(grid->Fields(0)->FieldName(), u"Title");
+  EXPECT_EQ(grid->Fields(1), nullptr) << "a column whose field the dataset lacks stays empty";
+  EXPECT_EQ(grid->Fields(2)->FieldName(), u"Code");
+  EXPECT_EQ(grid->ColWidths(1), 90);
+  grid->Columns()->Clear();
+  EXPECT_EQ(grid->FieldCount(), 2) << "without columns, every visible field";
+  EXPECT_EQ(grid->Fields(0)->FieldName(), u"Code");
+  form->Free();
+}
+
 }  // namespace
