@@ -102,6 +102,13 @@ void TLookupLink::read_list() {
   OnListChange(nullptr);
 }
 
+void TLookupLink::FillItems(TStrings* Items) const {
+  Items->BeginUpdate();
+  Items->Clear();
+  for (const String& text : m_texts) Items->Add(text);
+  Items->EndUpdate();
+}
+
 void TLookupLink::data_change(TObject*) { OnDataChange(nullptr); }
 
 int TLookupLink::SelectedRow() const {
@@ -134,10 +141,7 @@ TDBLookupListBox::TDBLookupListBox(TComponent* AOwner) : TCustomListBox(AOwner) 
 
 void TDBLookupListBox::list_change(TObject*) {
   m_setting = true;
-  Items()->BeginUpdate();
-  Items()->Clear();
-  for (const String& text : m_lookup.Texts()) Items()->Add(text);
-  Items()->EndUpdate();
+  m_lookup.FillItems(Items());
   SetItemIndex(m_lookup.SelectedRow());
   m_setting = false;
 }
@@ -165,10 +169,7 @@ TDBLookupComboBox::TDBLookupComboBox(TComponent* AOwner) : TCustomComboBox(AOwne
 
 void TDBLookupComboBox::list_change(TObject*) {
   m_setting = true;
-  Items()->BeginUpdate();
-  Items()->Clear();
-  for (const String& text : m_lookup.Texts()) Items()->Add(text);
-  Items()->EndUpdate();
+  m_lookup.FillItems(Items());
   SetItemIndex(m_lookup.SelectedRow());
   m_setting = false;
 }

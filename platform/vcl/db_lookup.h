@@ -29,6 +29,8 @@ class TLookupLink {
   void SetListField(const String& Value);
 
   const std::vector<String>& Texts() const { return m_texts; }
+  /// Puts the list's texts into a control's items, as one change.
+  void FillItems(TStrings* Items) const;
   /// The list row whose key is the field's value, or -1.
   int SelectedRow() const;
   /// Stores the key of a list row in the field when editing can start; false when it cannot.
