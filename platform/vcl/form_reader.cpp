@@ -22,6 +22,7 @@
 #include "platform/vcl/grids.h"
 #include "platform/vcl/header_control.h"
 #include "platform/vcl/image_list.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/paint_box.h"
 #include "platform/vcl/progress_bar.h"
 #include "platform/vcl/radio_button.h"
@@ -49,29 +50,19 @@ void register_standard_classes() {
       RegisterClass(c);
     }
     for (TClass c : {TDrawGrid::StaticClass(), TStringGrid::StaticClass()}) RegisterClass(c);
-    for (TClass c : {TRadioButton::StaticClass(),
-                     TBitBtn::StaticClass(),
-                     TSpeedButton::StaticClass(),
-                     TStaticText::StaticClass(),
-                     TBevel::StaticClass(),
-                     TShape::StaticClass(),
-                     TPaintBox::StaticClass(),
-                     TSplitter::StaticClass(),
-                     TScrollBar::StaticClass(),
-                     TStatusBar::StaticClass(),
-                     TTrackBar::StaticClass(),
-                     TProgressBar::StaticClass(),
-                     TUpDown::StaticClass(),
-                     THeaderControl::StaticClass(),
-                     TImageList::StaticClass(),
-                     TActionList::StaticClass(),
-                     TAction::StaticClass(),
-                     TTimer::StaticClass(),
-                     TOpenDialog::StaticClass(),
-                     TSaveDialog::StaticClass(),
-                     TFontDialog::StaticClass(),
-                     TColorDialog::StaticClass(),
-                     TPrinterSetupDialog::StaticClass()})
+    for (TClass c : {TRadioButton::StaticClass(), TBitBtn::StaticClass(),
+                     TSpeedButton::StaticClass(), TStaticText::StaticClass(),
+                     TBevel::StaticClass(),       TShape::StaticClass(),
+                     TPaintBox::StaticClass(),    TSplitter::StaticClass(),
+                     TScrollBar::StaticClass(),   TStatusBar::StaticClass(),
+                     TTrackBar::StaticClass(),    TProgressBar::StaticClass(),
+                     TUpDown::StaticClass(),      THeaderControl::StaticClass(),
+                     TImageList::StaticClass(),   TActionList::StaticClass(),
+                     TAction::StaticClass(),      TTimer::StaticClass(),
+                     TMainMenu::StaticClass(),    TPopupMenu::StaticClass(),
+                     TMenuItem::StaticClass(),    TOpenDialog::StaticClass(),
+                     TSaveDialog::StaticClass(),  TFontDialog::StaticClass(),
+                     TColorDialog::StaticClass(), TPrinterSetupDialog::StaticClass()})
       RegisterClass(c);
     vcl::register_text_controls();
     return true;
@@ -433,6 +424,8 @@ class Reader {
       }
       read_property(component);
     }
+    // While the outer object is still loading, so that it takes them as read from its description.
+    if (parent == nullptr) resolve_references();
     component->SetComponentState(component->ComponentState() >> csLoading);
   }
 
@@ -459,6 +452,11 @@ class Reader {
       auto* control = dynamic_cast<TControl*>(component);
       auto* parent_control = dynamic_cast<TWinControl*>(parent);
       if (control != nullptr && parent_control != nullptr) control->SetParent(parent_control);
+      // A menu's items nest in the menu, or in the item whose submenu they make.
+      if (auto* item = dynamic_cast<TMenuItem*>(component)) {
+        if (auto* menu = dynamic_cast<TMenu*>(parent)) menu->Items()->Add(item);
+        if (auto* parent_item = dynamic_cast<TMenuItem*>(parent)) parent_item->Add(item);
+      }
     });
     set_field(name, component, line);
     return component;
@@ -532,6 +530,13 @@ class Reader {
 
   void assign(TObject& target, const TPropInfo& info, const std::string& path, const Value& value, int line) {
     const std::string invalid = "invalid value for property " + path;
+    if (info.Kind == TTypeKind::tkComponent) {
+      // The component named may be described further down (a form names its menu before the menu's
+      // object), so references are set once everything has been read.
+      if (value.kind != Value::Kind::Ident) fail_at(line, invalid);
+      m_references.push_back(Reference{&target, &info, path, value.ident, line});
+      return;
+    }
     if (info.Kind == TTypeKind::tkMethod) {
       if (value.kind != Value::Kind::Ident) fail_at(line, invalid);
       const TMethodEntry* m = m_root->FindMethodEntry(value.ident);
@@ -740,7 +745,40 @@ class Reader {
     m_lex.take();
   }
 
+  /// A property that names another component, set when the whole description has been read.
+  struct Reference {
+    TObject* target;
+    const TPropInfo* info;
+    std::string path;
+    std::string name;
+    int line;
+  };
+
+  void resolve_references() {
+    for (const Reference& r : m_references) {
+      TComponent* component = nullptr;
+      if (r.name != "nil") {
+        const String name = kernel::to_utf16(r.name);
+        component = m_root->Name() == name ? m_root : m_root->FindComponent(name);
+        if (component == nullptr) {
+          // A component of another form (Form2.Table1) or one the description lacks.
+          if (!lenient()) fail_at(r.line, "property " + r.path + " names no component " + r.name);
+          warn(r.line, "property " + r.path + " skipped: no component " + r.name);
+          continue;
+        }
+      }
+      bool set = false;
+      guarded(r.line,
+              [&] { set = r.info->Set(r.target, *r.info, TValue(static_cast<TObject*>(component))); });
+      if (set) continue;
+      if (!lenient()) fail_at(r.line, "invalid value for property " + r.path);
+      warn(r.line, "property " + r.path + " skipped: " + r.name + " is of another class");
+    }
+    m_references.clear();
+  }
+
   TComponent* m_root;
+  std::vector<Reference> m_references;
   Lexer m_lex;
   const TFormReadContext* m_context;
   int m_ancestor_depth;
