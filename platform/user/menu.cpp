@@ -24,6 +24,12 @@ HMENU new_menu() {
   return h;
 }
 
+// The client area moved within the window: everything in it is painted again where it now lies.
+void invalidate_tree(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, TRUE);
+  for (HWND c = GetWindow(hwnd, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) invalidate_tree(c);
+}
+
 void tell_client_size(HWND hwnd) {
   RECT client{};
   GetClientRect(hwnd, &client);
@@ -31,7 +37,7 @@ void tell_client_size(HWND hwnd) {
       hwnd, WM_SIZE, SIZE_RESTORED,
       static_cast<LPARAM>(MAKELONG(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom))));
   if (!IsWindow(hwnd)) return;
-  InvalidateRect(hwnd, nullptr, TRUE);
+  invalidate_tree(hwnd);
   user::window_surface().window_changed(hwnd);
 }
 
@@ -74,6 +80,8 @@ BOOL DrawMenuBar(HWND hWnd) {
   user::Window* w = user::WindowTable::instance().find(hWnd);
   if (w == nullptr || w->menu == nullptr) return FALSE;
   SendMessageW(hWnd, WM_NCPAINT, 1, 0);
+  // A display host shows the bar with the client area and paints both together.
+  InvalidateRect(hWnd, nullptr, FALSE);
   user::window_surface().window_changed(hWnd);
   return TRUE;
 }

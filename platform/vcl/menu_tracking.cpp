@@ -22,7 +22,10 @@ using vcl::menu_view::Placed;
 class TMenuWindow : public TWinControl {
  public:
   TMenuWindow(const TMenuItem* Parent, const TImageList* Images, HWND Owner)
-      : TWinControl(nullptr), m_parent(Parent), m_images(Images), m_owner(Owner),
+      : TWinControl(nullptr),
+        m_parent(Parent),
+        m_images(Images),
+        m_owner(Owner),
         m_layout(vcl::menu_view::drop_layout(Parent)) {}
 
   const TMenuItem* parent_item() const { return m_parent; }
@@ -47,7 +50,8 @@ class TMenuWindow : public TWinControl {
     return -1;
   }
   bool contains(POINT screen) const {
-    return screen.x >= Left() && screen.x < Left() + Width() && screen.y >= Top() && screen.y < Top() + Height();
+    return screen.x >= Left() && screen.x < Left() + Width() && screen.y >= Top() &&
+           screen.y < Top() + Height();
   }
   /// The screen rectangle of item Index.
   RECT item_rect(int Index) const {
@@ -293,7 +297,8 @@ void tracking_key(UINT vk) {
     if (vk == VK_ESCAPE || vk == VK_MENU || vk == VK_F10) return end_tracking();
     if (vk == VK_LEFT) return move_bar(-1);
     if (vk == VK_RIGHT) return move_bar(1);
-    if ((vk == VK_DOWN || vk == VK_UP || vk == VK_RETURN) && t.bar_selected >= 0) return open_bar_item(t.bar_selected, true);
+    if ((vk == VK_DOWN || vk == VK_UP || vk == VK_RETURN) && t.bar_selected >= 0)
+      return open_bar_item(t.bar_selected, true);
     if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) {
       const std::vector<Placed> items = bar_items(t.form);
       for (int i = 0; i < n; ++i) {
@@ -325,7 +330,8 @@ void tracking_key(UINT vk) {
       return;
     case VK_RIGHT: {
       const TMenuItem* item = deepest->selected_item();
-      if (item != nullptr && item->Count() > 0 && item->Enabled()) return open_submenu(t.windows.size() - 1, true);
+      if (item != nullptr && item->Count() > 0 && item->Enabled())
+        return open_submenu(t.windows.size() - 1, true);
       if (bar) move_bar(1);
       return;
     }
@@ -506,7 +512,8 @@ RECT menu_bar_rect(const TCustomForm* Form) {
 }
 
 RECT menu_bar_item_rect(const TCustomForm* Form, int Index) {
-  if (!has_bar(Form) || Index < 0 || Index >= static_cast<int>(bar_items(Form).size())) return RECT{0, 0, 0, 0};
+  if (!has_bar(Form) || Index < 0 || Index >= static_cast<int>(bar_items(Form).size()))
+    return RECT{0, 0, 0, 0};
   return bar_item_screen(Form, Index);
 }
 
@@ -514,7 +521,7 @@ void paint_menu_bar(const TCustomForm* Form, HDC DC) {
   if (!has_bar(Form)) return;
   const Tracker& t = tracker();
   const bool active = t.form == Form;
-  const menu_view::BarState state = !active ? menu_view::BarState::Normal
+  const menu_view::BarState state = !active             ? menu_view::BarState::Normal
                                     : t.windows.empty() ? menu_view::BarState::Hot
                                                         : menu_view::BarState::Open;
   menu_view::paint_bar(DC, Form->Menu()->Items(), menu_bar_rect(Form), active ? t.bar_selected : -1, state);
@@ -561,7 +568,8 @@ bool menu_key_message(const MSG& Msg) {
   Tracker& t = tracker();
   if (is_key(Msg.message)) {
     if (!t.active()) return idle_key(Msg);
-    if (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN) tracking_key(static_cast<UINT>(Msg.wParam));
+    if (Msg.message == WM_KEYDOWN || Msg.message == WM_SYSKEYDOWN)
+      tracking_key(static_cast<UINT>(Msg.wParam));
     return true;
   }
   if (Msg.message == WM_CHAR || Msg.message == WM_SYSCHAR) return t.active();

@@ -43,7 +43,8 @@ void radio_dot(HDC dc, const RECT& r, TColor color) {
   const int x = (r.left + r.right) / 2 - 3;
   const int y = (r.top + r.bottom) / 2 - 3;
   static constexpr int kInsets[6] = {2, 1, 0, 0, 1, 2};
-  for (int i = 0; i < 6; ++i) vcl::fill(dc, RECT{x + kInsets[i], y + i, x + 6 - kInsets[i], y + i + 1}, color);
+  for (int i = 0; i < 6; ++i)
+    vcl::fill(dc, RECT{x + kInsets[i], y + i, x + 6 - kInsets[i], y + i + 1}, color);
 }
 
 // The arrow of a submenu: a triangle 4 pixels wide pointing right, centred in r.
@@ -61,7 +62,8 @@ void menu_text(HDC dc, TFont& font, const String& text, RECT r, UINT format, TCo
   vcl::draw_text(dc, font, text, r, format, enabled || highlighted);
 }
 
-void paint_item(HDC dc, const DropLayout& layout, const Placed& p, bool highlighted, const TImageList* images) {
+void paint_item(HDC dc, const DropLayout& layout, const Placed& p, bool highlighted,
+                const TImageList* images) {
   const TMenuItem* item = p.item;
   if (item->IsLine()) {
     const int y = (p.rect.top + p.rect.bottom) / 2 - 1;
@@ -163,8 +165,8 @@ DropLayout drop_layout(const TMenuItem* parent) {
           std::max<int>(shortcut_width, vcl::measure_text(font, shortcut, DT_SINGLELINE | DT_NOPREFIX, 0).cx);
     }
   }
-  const int inner = kCheckColumn + text_width + (shortcut_width > 0 ? kShortcutGap + shortcut_width : 0) +
-                    kArrowColumn;
+  const int inner =
+      kCheckColumn + text_width + (shortcut_width > 0 ? kShortcutGap + shortcut_width : 0) + kArrowColumn;
   layout.text_left = kCheckColumn;
   layout.shortcut_right = inner - kArrowColumn;
   int y = kFrame;

@@ -84,7 +84,8 @@ String key_name(WORD key) {
     if (k.key == key) return k.name;
   }
   if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return String(1, static_cast<char16_t>(key));
-  if (key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9) return String(1, static_cast<char16_t>(u'0' + key - VK_NUMPAD0));
+  if (key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9)
+    return String(1, static_cast<char16_t>(u'0' + key - VK_NUMPAD0));
   if (key >= VK_F1 && key <= VK_F1 + 23) {
     const int n = key - VK_F1 + 1;
     String text = u"F";
@@ -98,9 +99,8 @@ String key_name(WORD key) {
 char16_t fold(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
 bool same_text(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
-           return fold(x) == fold(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return fold(x) == fold(y); });
 }
 
 }  // namespace
@@ -302,7 +302,9 @@ void TMenuItem::Click() {
 // ---------------------------------------------------------------------------------------------
 
 // The root item is the menu's own, not the form's: it has no name and is freed with the menu.
-TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), m_items(New<TMenuItem>(nullptr)) { m_items->m_menu = this; }
+TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), m_items(New<TMenuItem>(nullptr)) {
+  m_items->m_menu = this;
+}
 
 TMenu::~TMenu() {
   vcl::menu_destroyed(this);

@@ -1,12 +1,13 @@
 // Menus: shortcut names, menus read from form descriptions, the menu bar in the frame and the client
 // area it takes, the faces of the bar and a drop-down, and driving menus by keyboard and mouse headless.
+#include "platform/vcl/menus.h"
+
 #include <string>
 
 #include "platform/vcl/edit.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/form_reader.h"
 #include "platform/vcl/menu_tracking.h"
-#include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
 #include "tests/platform/vcl/vcl_test.h"
 #include "tests/support/control_face.h"
@@ -264,9 +265,9 @@ TEST_F(VclTest, AReferenceToAMissingComponentIsReportedOrRefused) {
   TForm strict(nullptr);
   EXPECT_THROW(ReadFormDescription(&strict, text), EReadError);
   TForm wrong_class(nullptr);
-  EXPECT_THROW(ReadFormDescription(&wrong_class,
-                                   "object F: TForm\n  Menu = P\n  object P: TPopupMenu\n  end\nend\n"),
-               EReadError)
+  EXPECT_THROW(
+      ReadFormDescription(&wrong_class, "object F: TForm\n  Menu = P\n  object P: TPopupMenu\n  end\nend\n"),
+      EReadError)
       << "a popup menu is no main menu";
 }
 
