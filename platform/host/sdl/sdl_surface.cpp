@@ -286,6 +286,7 @@ void SdlSurface::sync() {
       f.window = SDL_CreateWindow(f.title.c_str(), at.x, at.y, width, height, flags);
       if (f.window == nullptr) continue;
       f.placed = at;
+      f.menu_bar = menu_bar_height(root);
       make_frame(root, f);
       SDL_ShowWindow(f.window);
       m_frames.emplace(root, f);
@@ -308,7 +309,11 @@ void SdlSurface::sync() {
       SDL_SetWindowSize(f.window, width, height);
       if (f.dib != nullptr) DeleteObject(f.dib);
       make_frame(root, f);
+    } else if (menu_bar_height(root) != f.menu_bar) {
+      // The client area moved within the frame: every window paints again where it now lies.
+      invalidate_tree(root);
     }
+    f.menu_bar = menu_bar_height(root);
   }
   m_syncing = false;
 }

@@ -320,9 +320,6 @@ TEST_F(DisplayHost, AFormShowsItsMenuBarAndTheMouseChoosesFromIt) {
   add(add(menu->Items(), u"&Help"), u"&About");
   Clicks clicks;
   open->SetOnClick(MakeEvent<&Clicks::click>(&clicks));
-  // FIXME: the scroll box that the smaller client area cuts off shows its button 20 pixels too high on
-  // the display (not in the library's rendering); kept out of this comparison until that is understood.
-  static_cast<TControl*>(form->FindComponent(u"Box1"))->Hide();
   const int client_height = form->ClientHeight();
   form->SetMenu(menu);
   ASSERT_EQ(form->ClientHeight(), client_height - GetSystemMetrics(SM_CYMENU));
