@@ -48,7 +48,7 @@ class TMenuItem : public TComponent {
   void SetEnabled(bool Value);
   bool Visible() const { return m_visible; }
   void SetVisible(bool Value);
-  /// Shown in bold; a double click on the popup's owner would choose it.
+  /// Shown in bold, as the item a menu offers first.
   bool Default() const { return m_default; }
   void SetDefault(bool Value);
   bool RadioItem() const { return m_radio_item; }
