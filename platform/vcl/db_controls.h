@@ -3,7 +3,6 @@
 #pragma once
 
 #include "platform/vcl/combo_box.h"
-#include "platform/vcl/component_prop.h"
 #include "platform/vcl/db_source.h"
 #include "platform/vcl/memo.h"
 #include "platform/vcl/stdctrls.h"

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/vcl/component_prop.h"
 #include "platform/vcl/control_input.h"
 #include "platform/vcl/control_paint.h"
 #include "platform/vcl/view_paint.h"

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/vcl/component_prop.h"
-
 namespace {
 
 const TPropInfo kDataSourceProps[] = {

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "platform/kernel/unicode.h"
-#include "platform/vcl/component_prop.h"
 
 namespace {
 
