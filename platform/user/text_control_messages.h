@@ -129,3 +129,4 @@ struct SYSTEMTIME {
 // Keys pressed together with Alt come as system keys.
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_SYSKEYUP = 0x0105;
+constexpr UINT WM_SYSCHAR = 0x0106;

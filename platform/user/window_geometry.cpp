@@ -1,6 +1,7 @@
 // Window geometry: positions, sizes, client areas and conversions between coordinate spaces.
 #include <algorithm>
 
+#include "platform/user/menu_api.h"
 #include "platform/user/window_table.h"
 
 namespace {
@@ -14,7 +15,7 @@ POINT screen_origin(const Window& w);
 // The client area's top-left corner in screen coordinates.
 POINT client_origin(const Window& w) {
   const POINT o = screen_origin(w);
-  const RECT in = user::nonclient_insets(w.style, w.ex_style);
+  const RECT in = user::window_insets(w);
   return POINT{o.x + in.left, o.y + in.top};
 }
 
@@ -84,7 +85,7 @@ BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
 BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
   Window* w = window(hWnd);
   if (w == nullptr || lpRect == nullptr) return FALSE;
-  const RECT in = user::nonclient_insets(w->style, w->ex_style);
+  const RECT in = user::window_insets(*w);
   const int width = (w->rect.right - w->rect.left) - in.left - in.right;
   const int height = (w->rect.bottom - w->rect.top) - in.top - in.bottom;
   *lpRect = RECT{0, 0, std::max(width, 0), std::max(height, 0)};
@@ -136,7 +137,7 @@ BOOL AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyl
   // Scroll bars are not counted, as on the platform.
   const RECT in = user::nonclient_insets(dwStyle & ~(WS_VSCROLL | WS_HSCROLL), dwExStyle);
   lpRect->left -= in.left;
-  lpRect->top -= in.top + (bMenu ? 19 : 0);
+  lpRect->top -= in.top + (bMenu ? GetSystemMetrics(SM_CYMENU) : 0);
   lpRect->right += in.right;
   lpRect->bottom += in.bottom;
   return TRUE;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/kernel/unicode.h"
+#include "platform/user/menu_api.h"
 #include "platform/user/window_table.h"
 
 namespace user {
@@ -119,6 +120,12 @@ RECT nonclient_insets(DWORD style, DWORD ex_style) {
   if ((style & WS_CAPTION) == WS_CAPTION) r.top += (ex_style & WS_EX_TOOLWINDOW) != 0 ? 16 : 19;
   if ((style & WS_VSCROLL) != 0) r.right += 16;
   if ((style & WS_HSCROLL) != 0) r.bottom += 16;
+  return r;
+}
+
+RECT window_insets(const Window& w) {
+  RECT r = nonclient_insets(w.style, w.ex_style);
+  if (w.menu != nullptr) r.top += GetSystemMetrics(SM_CYMENU);
   return r;
 }
 

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "platform/kernel/unicode.h"
+#include "platform/user/menu_api.h"
 #include "platform/user/window_table.h"
 
 namespace user {
@@ -190,6 +191,20 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CLOSE:
       DestroyWindow(hWnd);
+      return 0;
+    case WM_RBUTTONUP: {
+      // A right click asks for a context menu at the mouse, in screen coordinates.
+      POINT p{static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+              static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lParam)))};
+      ClientToScreen(hWnd, &p);
+      SendMessageW(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd),
+                   static_cast<LPARAM>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y))));
+      return 0;
+    }
+    case WM_CONTEXTMENU:
+      // A child window that shows no menu of its own passes the request to its parent.
+      if ((w->style & WS_CHILD) != 0 && w->parent != nullptr)
+        return SendMessageW(w->parent, Msg, wParam, lParam);
       return 0;
     default:
       return 0;

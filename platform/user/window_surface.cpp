@@ -2,6 +2,7 @@
 // system metrics that depend on the screen.
 #include "platform/gdi/wingdi.h"
 #include "platform/user/draw.h"
+#include "platform/user/menu_api.h"
 #include "platform/user/window_table.h"
 
 namespace user {
@@ -51,7 +52,11 @@ int GetSystemMetrics(int nIndex) {
     case SM_CYHSCROLL:
       return 16;
     case SM_CYCAPTION:
+    case SM_CYMENU:
       return 19;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK:
+      return 13;
     case SM_CXBORDER:
     case SM_CYBORDER:
       return 1;

@@ -23,6 +23,7 @@ struct Window {
   LONG id = 0;
   LONG_PTR user_data = 0;
   HINSTANCE instance = nullptr;
+  HMENU menu = nullptr;        // the menu bar, top-level windows only
   std::vector<HWND> children;  // z-order: first is topmost
   bool needs_paint = false;
   bool destroying = false;
@@ -51,6 +52,8 @@ class WindowTable {
 
 /// Frame thickness on each side and the caption height that the styles give.
 RECT nonclient_insets(DWORD style, DWORD ex_style);
+/// The insets of a window as it is: those of its styles, and its menu bar's height below the caption.
+RECT window_insets(const Window& w);
 
 /// The surface installed by a display host, or the headless one.
 WindowSurface& window_surface();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/user/draw.h"
+#include "platform/user/menu_api.h"
 #include "platform/user/message_box.h"
 #include "platform/user/sys_color.h"
 #include "platform/user/window_api.h"

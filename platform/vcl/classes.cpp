@@ -42,14 +42,6 @@ bool is_identifier(const String& s) {
   return std::all_of(s.begin(), s.end(), [&](char16_t c) { return alpha(c) || (c >= u'0' && c <= u'9'); });
 }
 
-String upper(const String& s) {
-  String u = s;
-  for (auto& c : u) {
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-  }
-  return u;
-}
-
 }  // namespace
 
 void TComponent::SetName(const String& NewName) {
@@ -71,9 +63,8 @@ TComponent* TComponent::Components(int Index) const {
 
 TComponent* TComponent::FindComponent(const String& AName) const {
   if (AName.empty()) return nullptr;
-  const String key = upper(AName);
   for (TComponent* c : m_components) {
-    if (upper(c->m_name) == key) return c;
+    if (SameText(c->m_name, AName)) return c;
   }
   return nullptr;
 }

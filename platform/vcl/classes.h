@@ -47,6 +47,9 @@ class TComponent : public TPersistent {
   void SetComponentState(TComponentState State) { m_state = State; }
 
   void BeforeDestruction() override;
+  /// Told by a form description of the object this one was written inside when that is no control's
+  /// parent (a field inside its dataset); the default ignores it.
+  virtual void SetParentComponent(TComponent* Value) { (void)Value; }
 
  protected:
   /// Told about components inserted into and removed from this one.

@@ -6,6 +6,7 @@
 #include "platform/gdi/gdi_guards.h"
 #include "platform/kernel/winbase.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/sysutils.h"
 
 // Message handlers are protected members; the tables name them through these derived views.
@@ -36,6 +37,7 @@ const TPropInfo kControlProps[] = {
     BoolProp<&TControl::ParentColor, &TControl::SetParentColor>("ParentColor"),
     IntProp<&TControl::Cursor, &TControl::SetCursor>("Cursor", &IdentToCursor),
     MethodProp<&TControl::OnClick, &TControl::SetOnClick>("OnClick"),
+    ComponentProp<&TControl::PopupMenu, &TControl::SetPopupMenu>("PopupMenu"),
 };
 
 const TMessageEntry kControlMessages[] = {
@@ -218,6 +220,7 @@ void TControl::WMLButtonUp(TMessage& Message) {
 namespace {
 
 struct WinAccess : TWinControl {
+  using TWinControl::WMContextMenu;
   using TWinControl::WMEraseBkgnd;
   using TWinControl::WMFocus;
   using TWinControl::WMGetFont;
@@ -242,6 +245,7 @@ const TMessageEntry kWinControlMessages[] = {
     MessageHandler<&WinAccess::WMMouse>(WM_LBUTTONDOWN),
     MessageHandler<&WinAccess::WMMouse>(WM_LBUTTONUP),
     MessageHandler<&WinAccess::WMKeyDown>(WM_KEYDOWN),
+    MessageHandler<&WinAccess::WMContextMenu>(WM_CONTEXTMENU),
     MessageHandler<&WinAccess::WMMouseMove>(WM_MOUSEMOVE),
     MessageHandler<&WinAccess::WMFocus>(WM_SETFOCUS),
     MessageHandler<&WinAccess::WMFocus>(WM_KILLFOCUS),
@@ -423,7 +427,7 @@ void TWinControl::UpdateWindowStyle() {
 RECT TWinControl::NonClientInsets() const {
   const DWORD style = WindowStyle();
   RECT r{0, 0, 0, 0};
-  AdjustWindowRectEx(&r, style, FALSE, WindowExStyle());
+  AdjustWindowRectEx(&r, style, HasMenuBar() ? TRUE : FALSE, WindowExStyle());
   RECT in{-r.left, -r.top, r.right, r.bottom};
   if ((style & WS_VSCROLL) != 0) in.right += GetSystemMetrics(SM_CXVSCROLL);
   if ((style & WS_HSCROLL) != 0) in.bottom += GetSystemMetrics(SM_CYHSCROLL);
@@ -722,6 +726,23 @@ void TWinControl::WMKeyDown(TMessage& Message) {
   DefaultHandler(Message);
 }
 
+// A right click or the keyboard asks for a context menu: the popup menu of the control under the point
+// (a non-windowed child's, or this one's) or of a parent; without one the default handling passes it
+// on to the parent window.
+void TWinControl::WMContextMenu(TMessage& Message) {
+  POINT at{static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(Message.LParam))),
+           static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(Message.LParam)))};
+  TControl* target = this;
+  if (at.x != -1 || at.y != -1) {
+    if (TControl* child = ControlAtPos(ScreenToClient(TPoint(at)))) target = child;
+  }
+  if (vcl::show_context_menu(target, at)) {
+    Message.Result = 0;
+    return;
+  }
+  DefaultHandler(Message);
+}
+
 void TWinControl::WMNCDestroy(TMessage& Message) {
   DefaultHandler(Message);
   m_handle = nullptr;
@@ -752,6 +773,12 @@ bool form_took_key(TWinControl* control, UINT msg, WPARAM key) {
   return form->Perform(CM_CHILDKEY, key, reinterpret_cast<LPARAM>(control)) != 0;
 }
 }  // namespace
+
+TWinControl* FindControl(HWND Handle) {
+  if (Handle == nullptr || IsWindow(Handle) == FALSE) return nullptr;
+  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(Handle, GWLP_WNDPROC)) != &vcl_window_proc) return nullptr;
+  return reinterpret_cast<TWinControl*>(GetWindowLongPtrW(Handle, GWLP_USERDATA));
+}
 
 LRESULT vcl_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == WM_NCCREATE && lparam != 0) {

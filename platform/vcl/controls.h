@@ -10,6 +10,7 @@
 
 class TWinControl;
 class TCustomForm;
+class TPopupMenu;
 
 enum TControlStateItem {
   csLButtonDown,
@@ -103,6 +104,10 @@ class TControl : public TComponent {
   void SetParentColor(bool Value);
   TCursor Cursor() const { return m_cursor; }
   void SetCursor(TCursor Value) { m_cursor = Value; }
+  /// The menu a right click, Shift+F10 or the context-menu key shows over the control (nil: its
+  /// parent's, if any); its shortcuts work while the control or a child of it has the focus.
+  TPopupMenu* PopupMenu() const { return m_popup_menu; }
+  void SetPopupMenu(TPopupMenu* Value) { m_popup_menu = Value; }
 
   TControlState ControlState() const { return m_control_state; }
   void SetControlState(TControlState Value) { m_control_state = Value; }
@@ -150,6 +155,7 @@ class TControl : public TComponent {
   TColor m_color = clWindow;
   bool m_parent_color = true;
   TCursor m_cursor = crDefault;
+  TPopupMenu* m_popup_menu = nullptr;
   TControlState m_control_state;
   TControlStyle m_control_style{csCaptureMouse, csClickEvents, csSetCaption};
   TNotifyEvent m_on_click;
@@ -221,6 +227,10 @@ class TWinControl : public TControl {
   /// The non-client parts (border, client edge, scroll bars, caption) into DC with its origin at the
   /// window's top-left corner.
   virtual void PaintNonClient(HDC DC);
+  /// A top-level window that shows a menu bar in its frame (a form with a Menu).
+  virtual bool HasMenuBar() const { return false; }
+  /// The non-client insets the styles and the menu bar give: left, top, right, bottom.
+  RECT NonClientInsets() const;
   /// The state of a scroll bar for painting: false when the control has none of that kind.
   virtual bool ScrollBarState(bool Vertical, int& Range, int& Page, int& Position) const;
   /// The window's styles as they are, or as CreateParams would give them before the window exists.
@@ -242,8 +252,6 @@ class TWinControl : public TControl {
   virtual void ScaleOwnSize(int M, int D);
   void FontChanged() override;
   void ColorChanged() override;
-  /// The non-client insets the styles give: left, top, right, bottom.
-  RECT NonClientInsets() const;
   void UpdateWindowStyle();
 
   void WMPaint(TMessage& Message);
@@ -253,6 +261,7 @@ class TWinControl : public TControl {
   void WMNCPaint(TMessage& Message);
   void WMMouse(TMessage& Message);
   void WMKeyDown(TMessage& Message);
+  void WMContextMenu(TMessage& Message);
   void WMMouseMove(TMessage& Message);
   void WMFocus(TMessage& Message);
   void WMWindowMoved(TMessage& Message);
@@ -271,6 +280,9 @@ class TWinControl : public TControl {
   bool m_tab_stop = false;
   bool m_destroying_children = false;
 };
+
+/// The control whose window Handle is, nil for a window no control of the library made.
+TWinControl* FindControl(HWND Handle);
 
 /// The window procedure of every library window: hands the message to the control's WindowProc. An
 /// exception that a handler lets escape is shown by the application's HandleException, never passed to

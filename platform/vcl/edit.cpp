@@ -383,6 +383,8 @@ void TCustomEdit::PaintWindow(HDC DC) {
   IntersectClipRect(DC, f.Left, f.Top, f.Right, f.Bottom);
   vcl::FontSelection font(DC, Font()->Handle());
   SetBkMode(DC, TRANSPARENT);
+  // Lines start at their top-left corner, whatever alignment the DC was handed with.
+  SetTextAlign(DC, TA_LEFT | TA_TOP);
   const auto& ls = lines();
   const int height = line_height();
   const bool focused = Focused();

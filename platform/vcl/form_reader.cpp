@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/kernel/unicode.h"
 #include "platform/vcl/action_list.h"
@@ -16,12 +17,14 @@
 #include "platform/vcl/collection.h"
 #include "platform/vcl/common_dialogs.h"
 #include "platform/vcl/controls.h"
+#include "platform/vcl/db_register.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/grids.h"
 #include "platform/vcl/header_control.h"
 #include "platform/vcl/image_list.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/paint_box.h"
 #include "platform/vcl/progress_bar.h"
 #include "platform/vcl/radio_button.h"
@@ -49,31 +52,22 @@ void register_standard_classes() {
       RegisterClass(c);
     }
     for (TClass c : {TDrawGrid::StaticClass(), TStringGrid::StaticClass()}) RegisterClass(c);
-    for (TClass c : {TRadioButton::StaticClass(),
-                     TBitBtn::StaticClass(),
-                     TSpeedButton::StaticClass(),
-                     TStaticText::StaticClass(),
-                     TBevel::StaticClass(),
-                     TShape::StaticClass(),
-                     TPaintBox::StaticClass(),
-                     TSplitter::StaticClass(),
-                     TScrollBar::StaticClass(),
-                     TStatusBar::StaticClass(),
-                     TTrackBar::StaticClass(),
-                     TProgressBar::StaticClass(),
-                     TUpDown::StaticClass(),
-                     THeaderControl::StaticClass(),
-                     TImageList::StaticClass(),
-                     TActionList::StaticClass(),
-                     TAction::StaticClass(),
-                     TTimer::StaticClass(),
-                     TOpenDialog::StaticClass(),
-                     TSaveDialog::StaticClass(),
-                     TFontDialog::StaticClass(),
-                     TColorDialog::StaticClass(),
-                     TPrinterSetupDialog::StaticClass()})
+    for (TClass c : {TRadioButton::StaticClass(), TBitBtn::StaticClass(),
+                     TSpeedButton::StaticClass(), TStaticText::StaticClass(),
+                     TBevel::StaticClass(),       TShape::StaticClass(),
+                     TPaintBox::StaticClass(),    TSplitter::StaticClass(),
+                     TScrollBar::StaticClass(),   TStatusBar::StaticClass(),
+                     TTrackBar::StaticClass(),    TProgressBar::StaticClass(),
+                     TUpDown::StaticClass(),      THeaderControl::StaticClass(),
+                     TImageList::StaticClass(),   TActionList::StaticClass(),
+                     TAction::StaticClass(),      TTimer::StaticClass(),
+                     TMainMenu::StaticClass(),    TPopupMenu::StaticClass(),
+                     TMenuItem::StaticClass(),    TOpenDialog::StaticClass(),
+                     TSaveDialog::StaticClass(),  TFontDialog::StaticClass(),
+                     TColorDialog::StaticClass(), TPrinterSetupDialog::StaticClass()})
       RegisterClass(c);
     vcl::register_text_controls();
+    vcl::register_db_classes();
     return true;
   }();
   (void)done;
@@ -433,6 +427,8 @@ class Reader {
       }
       read_property(component);
     }
+    // While the outer object is still loading, so that it takes them as read from its description.
+    if (parent == nullptr) resolve_references();
     component->SetComponentState(component->ComponentState() >> csLoading);
   }
 
@@ -458,7 +454,11 @@ class Reader {
       component->SetName(kernel::to_utf16(name));
       auto* control = dynamic_cast<TControl*>(component);
       auto* parent_control = dynamic_cast<TWinControl*>(parent);
-      if (control != nullptr && parent_control != nullptr) control->SetParent(parent_control);
+      if (control != nullptr && parent_control != nullptr) {
+        control->SetParent(parent_control);
+      } else if (control == nullptr && parent != nullptr) {
+        component->SetParentComponent(parent);
+      }
     });
     set_field(name, component, line);
     return component;
@@ -527,11 +527,20 @@ class Reader {
       warn(line, "property " + path + " of " + component->ClassType()->Name + " skipped");
       return;
     }
-    guarded(line, [&] { assign(*target, *info, path, value, line); });
+    guarded(line, [&] { assign(*component, *target, *info, path, value, line); });
   }
 
-  void assign(TObject& target, const TPropInfo& info, const std::string& path, const Value& value, int line) {
+  /// Sets a property of target, which is component or an object inside it (a collection item, a font).
+  void assign(TComponent& component, TObject& target, const TPropInfo& info, const std::string& path,
+              const Value& value, int line) {
     const std::string invalid = "invalid value for property " + path;
+    if (info.Kind == TTypeKind::tkComponent) {
+      // The component named may be described further down (a form names its menu before the menu's
+      // object), so references are set once everything has been read.
+      if (value.kind != Value::Kind::Ident) fail_at(line, invalid);
+      m_references.push_back(Reference{&component, &target, &info, path, value.ident, line});
+      return;
+    }
     if (info.Kind == TTypeKind::tkMethod) {
       if (value.kind != Value::Kind::Ident) fail_at(line, invalid);
       const TMethodEntry* m = m_root->FindMethodEntry(value.ident);
@@ -547,7 +556,7 @@ class Reader {
     if (info.Kind == TTypeKind::tkClass) {
       if (auto* collection = dynamic_cast<TCollection*>(GetObjectProp(&target, &info));
           collection != nullptr && value.kind == Value::Kind::Collection) {
-        assign_items(*collection, path, value);
+        assign_items(component, *collection, path, value);
         return;
       }
       auto* picture = dynamic_cast<TPicture*>(GetObjectProp(&target, &info));
@@ -588,7 +597,8 @@ class Reader {
 
   // A collection takes the description's items in place of its own, each made by the collection and
   // given its properties as an object's are.
-  void assign_items(TCollection& collection, const std::string& path, const Value& value) {
+  void assign_items(TComponent& component, TCollection& collection, const std::string& path,
+                    const Value& value) {
     collection.Clear();
     for (const CollectionItem& written : value.items) {
       TCollectionItem* item = collection.Add();
@@ -608,7 +618,7 @@ class Reader {
           warn(p.line, "property " + item_path + " of " + item->ClassType()->Name + " skipped");
           continue;
         }
-        guarded(p.line, [&] { assign(*target, *info, item_path, p.value, p.line); });
+        guarded(p.line, [&] { assign(component, *target, *info, item_path, p.value, p.line); });
       }
     }
   }
@@ -740,7 +750,52 @@ class Reader {
     m_lex.take();
   }
 
+  /// A property that names another component, set when the whole description has been read.
+  struct Reference {
+    TComponent* component;  // the component whose description holds the property
+    TObject* target;        // the component itself or an object inside it
+    const TPropInfo* info;
+    std::string path;
+    std::string name;
+    int line;
+  };
+
+  /// The component a reference names: one of the referring component's owner (a frame's own
+  /// components name each other), else one of the form's, else the form itself.
+  TComponent* find_referenced(const Reference& r) const {
+    const String name = kernel::to_utf16(r.name);
+    if (TComponent* owner = r.component->Owner(); owner != nullptr && owner != m_root) {
+      if (TComponent* found = owner->FindComponent(name)) return found;
+    }
+    if (TComponent* found = m_root->FindComponent(name)) return found;
+    return !m_root->Name().empty() && SameText(m_root->Name(), name) ? m_root : nullptr;
+  }
+
+  void resolve_references() {
+    std::vector<Reference> references = std::exchange(m_references, {});
+    for (const Reference& r : references) {
+      const std::string what = kernel::to_utf8(r.component->Name()) + "." + r.path + " = " + r.name;
+      TComponent* component = nullptr;
+      if (r.name != "nil") {
+        component = find_referenced(r);
+        if (component == nullptr) {
+          // A component of another form (Form2.Table1) or one the description lacks.
+          if (!lenient()) fail_at(r.line, "reference " + what + " names no component of the form");
+          warn(r.line, "reference " + what + " names no component of the form, skipped");
+          continue;
+        }
+      }
+      bool set = false;
+      guarded(r.line,
+              [&] { set = r.info->Set(r.target, *r.info, TValue(static_cast<TObject*>(component))); });
+      if (set) continue;
+      if (!lenient()) fail_at(r.line, "invalid value for property " + r.path);
+      warn(r.line, "reference " + what + " skipped: " + r.name + " is of another class");
+    }
+  }
+
   TComponent* m_root;
+  std::vector<Reference> m_references;
   Lexer m_lex;
   const TFormReadContext* m_context;
   int m_ancestor_depth;
@@ -748,16 +803,37 @@ class Reader {
 
 }  // namespace
 
-void ReadFormDescription(TComponent* Root, std::string_view Text) {
+// Calls Loaded on a form's components once all are read, as the platform's reader does.
+class TReader {
+ public:
+  static void loaded(TComponent* root) {
+    try {
+      for (int i = 0; i < root->ComponentCount(); ++i) root->Components(i)->Loaded();
+      root->Loaded();
+    } catch (const EReadError&) {
+      throw;
+    } catch (const Exception& e) {
+      throw EReadError(u"Error reading form description: " + e.Message());
+    }
+  }
+};
+
+namespace {
+
+// Reads a description (the reader sets its component references once all of it is read), then lets
+// every component finish loading (a dataset opens here).
+void read_form(TComponent* Root, std::string_view Text, const TFormReadContext* Context) {
   if (Root == nullptr) throw EReadError(u"No component to read a form description into");
   register_standard_classes();
   RegisterViewClasses();
-  Reader(Root, Text, nullptr, 0).read();
+  Reader(Root, Text, Context, 0).read();
+  TReader::loaded(Root);
 }
 
+}  // namespace
+
+void ReadFormDescription(TComponent* Root, std::string_view Text) { read_form(Root, Text, nullptr); }
+
 void ReadFormDescription(TComponent* Root, std::string_view Text, const TFormReadContext& Context) {
-  if (Root == nullptr) throw EReadError(u"No component to read a form description into");
-  register_standard_classes();
-  RegisterViewClasses();
-  Reader(Root, Text, &Context, 0).read();
+  read_form(Root, Text, &Context);
 }

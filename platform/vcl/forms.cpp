@@ -6,6 +6,8 @@
 #include "platform/kernel/unicode.h"
 #include "platform/kernel/winbase.h"
 #include "platform/vcl/form_reader.h"
+#include "platform/vcl/menu_tracking.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/sysutils.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -223,6 +225,7 @@ const TPropInfo kCustomFormProps[] = {
     EnumProp<&TCustomForm::Position, &TCustomForm::SetPosition>("Position", kPositionNames),
     BoolProp<&TCustomForm::Scaled, &TCustomForm::SetScaled>("Scaled"),
     BoolProp<&TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview>("KeyPreview"),
+    ComponentProp<&TCustomForm::Menu, &TCustomForm::SetMenu>("Menu"),
     MethodProp<&TCustomForm::OnCreate, &TCustomForm::SetOnCreate>("OnCreate"),
     MethodProp<&TCustomForm::OnShow, &TCustomForm::SetOnShow>("OnShow"),
     MethodProp<&TCustomForm::OnHide, &TCustomForm::SetOnHide>("OnHide"),
@@ -318,6 +321,31 @@ void TCustomForm::SetBorderIcons(TBorderIcons Value) {
   UpdateWindowStyle();
   SetClientWidth(client.Width());
   SetClientHeight(client.Height());
+}
+
+void TCustomForm::SetMenu(TMainMenu* Value) {
+  if (Value == m_menu) return;
+  const TRect client = ClientRect();
+  m_menu = Value;
+  if (HandleAllocated()) ::SetMenu(Handle(), m_menu != nullptr ? m_menu->Handle() : nullptr);
+  if (ComponentState().Contains(csLoading)) SetClientHeight(client.Height());
+}
+
+bool TCustomForm::HasMenuBar() const { return m_menu != nullptr; }
+
+void TCustomForm::CreateHandleDone() {
+  TScrollingWinControl::CreateHandleDone();
+  if (m_menu != nullptr) ::SetMenu(Handle(), m_menu->Handle());
+}
+
+void TCustomForm::PaintNonClient(HDC DC) {
+  TScrollingWinControl::PaintNonClient(DC);
+  vcl::paint_menu_bar(this, DC);
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TScrollingWinControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == m_menu) SetMenu(nullptr);
 }
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {
@@ -545,6 +573,8 @@ bool TApplication::process_message() {
     m_terminated = true;
     return true;
   }
+  // Open menus, menu keys and shortcuts come before the window the message is for.
+  if (vcl::menu_key_message(msg)) return true;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
   return true;

@@ -8,6 +8,8 @@
 
 #include "platform/vcl/controls.h"
 
+class TMainMenu;
+
 enum TScrollBarKind { sbHorizontal, sbVertical };
 
 /// One scroll bar of a scrolling control: Range is the extent of the scrolled area, Position how far it
@@ -154,6 +156,12 @@ class TCustomForm : public TScrollingWinControl {
   void SetScaled(bool Value) { m_scaled = Value; }
   bool KeyPreview() const { return m_key_preview; }
   void SetKeyPreview(bool Value) { m_key_preview = Value; }
+  /// The menu bar shown in the form's frame, above the client area (nil: none). Set at run time the
+  /// window keeps its size and the client area gives up the bar's height, as on the platform; set while
+  /// a description is read, the client size read before it is kept.
+  TMainMenu* Menu() const { return m_menu; }
+  void SetMenu(TMainMenu* Value);
+  bool HasMenuBar() const override;
 
   void SetVisible(bool Value) override;
   /// Closes the form: a modal form ends with mrCancel, the main form ends the application, any other is
@@ -189,6 +197,9 @@ class TCustomForm : public TScrollingWinControl {
   /// Forms are owned by the application's window.
   HWND OwnerWindow() override;
   void PaintWindow(HDC DC) override;
+  void PaintNonClient(HDC DC) override;
+  void CreateHandleDone() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   /// Paints the form's surface: OnPaint with the canvas lent the DC.
   virtual void Paint();
   /// A form scales its client area; its frame keeps its size.
@@ -206,6 +217,7 @@ class TCustomForm : public TScrollingWinControl {
   bool m_scaled = true;
   bool m_key_preview = false;
   bool m_modal = false;
+  TMainMenu* m_menu = nullptr;
   TModalResult m_modal_result = mrNone;
   std::unique_ptr<TCanvas> m_canvas;
   TNotifyEvent m_on_create;

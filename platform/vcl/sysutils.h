@@ -65,3 +65,6 @@ bool FileExists(const String& FileName);
 
 /// The name as a path of the host system (UTF-8).
 std::string FileNameToHost(const String& FileName);
+
+/// True when the strings are equal but for the case of the letters A to Z, as component names compare.
+bool SameText(const String& S1, const String& S2);

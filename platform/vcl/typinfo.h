@@ -37,7 +37,7 @@ class TSet {
   std::uint32_t m_bits = 0;
 };
 
-enum class TTypeKind { tkInteger, tkEnumeration, tkSet, tkString, tkClass, tkMethod, tkList };
+enum class TTypeKind { tkInteger, tkEnumeration, tkSet, tkString, tkClass, tkMethod, tkList, tkComponent };
 
 /// An identifier as a value: an enumeration value, a colour name, an event handler's name.
 struct TIdent {
@@ -230,6 +230,30 @@ constexpr TPropInfo ClassProp(const char* name) {
                          const_cast<typename std::remove_pointer_t<typename G::Result>*>(G::call(self))));
                    },
                    [](TObject*, const TPropInfo&, const TValue&) { return false; }};
+}
+
+/// A reference to another component (a form's menu, a control's popup menu, a grid's data source, a
+/// data source's dataset), named in a form description by the component's name and set once the whole
+/// description is read; the setter takes a pointer to the component's class or nil, and the value is
+/// refused for a component of another class.
+template <auto Getter, auto Setter>
+constexpr TPropInfo ComponentProp(const char* name) {
+  using G = vcl_detail::GetterOf<Getter>;
+  using S = vcl_detail::SetterOf<Setter>;
+  return TPropInfo{
+      name, TTypeKind::tkComponent,
+      [](const TObject* self, const TPropInfo&) {
+        return TValue(static_cast<TObject*>(
+            const_cast<std::remove_cv_t<std::remove_pointer_t<typename G::Result>>*>(G::call(self))));
+      },
+      [](TObject* self, const TPropInfo&, const TValue& v) {
+        const auto* object = std::get_if<TObject*>(&v);
+        if (object == nullptr) return false;
+        auto* component = dynamic_cast<typename S::Value>(*object);
+        if (*object != nullptr && component == nullptr) return false;
+        S::call(self, component);
+        return true;
+      }};
 }
 
 /// An event property; the event type's parameters are its signature.

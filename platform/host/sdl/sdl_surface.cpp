@@ -7,6 +7,7 @@
 #include "platform/gdi/wingdi.h"
 #include "platform/kernel/unicode.h"
 #include "platform/user/draw.h"
+#include "platform/user/menu_api.h"
 
 namespace host {
 
@@ -32,11 +33,22 @@ POINT client_origin(HWND h) {
   return p;
 }
 
-// A window's outer rectangle in the root's client coordinates.
+// A top-level window's menu bar shows with its client area: the display window holds both, the bar in
+// its top rows.
+int menu_bar_height(HWND root) { return GetMenu(root) != nullptr ? GetSystemMetrics(SM_CYMENU) : 0; }
+
+// The screen point the display window of a top-level window starts at: its menu bar, else its client area.
+POINT display_origin(HWND root) {
+  POINT p = client_origin(root);
+  p.y -= menu_bar_height(root);
+  return p;
+}
+
+// A window's outer rectangle in the coordinates of its root's display window.
 RECT rect_in_root(HWND h, HWND root) {
   RECT r{};
   GetWindowRect(h, &r);
-  const POINT o = client_origin(root);
+  const POINT o = display_origin(root);
   OffsetRect(&r, -o.x, -o.y);
   return r;
 }
@@ -45,7 +57,7 @@ RECT client_in_root(HWND h, HWND root) {
   RECT r{};
   GetClientRect(h, &r);
   const POINT o = client_origin(h);
-  const POINT base = client_origin(root);
+  const POINT base = display_origin(root);
   OffsetRect(&r, o.x - base.x, o.y - base.y);
   return r;
 }
@@ -218,7 +230,7 @@ void SdlSurface::make_frame(HWND root, Frame& f) {
   RECT client{};
   GetClientRect(root, &client);
   f.width = std::max<int>(client.right, 1);
-  f.height = std::max<int>(client.bottom, 1);
+  f.height = std::max<int>(client.bottom + menu_bar_height(root), 1);
   BITMAPINFO bmi{};
   bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   bmi.bmiHeader.biWidth = f.width;
@@ -259,11 +271,11 @@ void SdlSurface::sync() {
     }
     const DWORD style = static_cast<DWORD>(GetWindowLongW(root, GWL_STYLE));
     const DWORD ex_style = static_cast<DWORD>(GetWindowLongW(root, GWL_EXSTYLE));
-    const POINT at = client_origin(root);
+    const POINT at = display_origin(root);
     RECT client{};
     GetClientRect(root, &client);
     const int width = std::max<int>(client.right, 1);
-    const int height = std::max<int>(client.bottom, 1);
+    const int height = std::max<int>(client.bottom + menu_bar_height(root), 1);
     if (it == m_frames.end()) {
       Frame f;
       f.title = title_of(root);
@@ -274,6 +286,7 @@ void SdlSurface::sync() {
       f.window = SDL_CreateWindow(f.title.c_str(), at.x, at.y, width, height, flags);
       if (f.window == nullptr) continue;
       f.placed = at;
+      f.menu_bar = menu_bar_height(root);
       make_frame(root, f);
       SDL_ShowWindow(f.window);
       m_frames.emplace(root, f);
@@ -296,7 +309,11 @@ void SdlSurface::sync() {
       SDL_SetWindowSize(f.window, width, height);
       if (f.dib != nullptr) DeleteObject(f.dib);
       make_frame(root, f);
+    } else if (menu_bar_height(root) != f.menu_bar) {
+      // The client area moved within the frame: every window paints again where it now lies.
+      invalidate_tree(root);
     }
+    f.menu_bar = menu_bar_height(root);
   }
   m_syncing = false;
 }
@@ -314,6 +331,14 @@ HDC SdlSurface::paint_dc(HWND hwnd) {
     return dc;
   }
   m_leases[dc] = Lease{root, SelectObject(dc, it->second.dib)};
+  if (const int bar = menu_bar_height(root); hwnd == root && bar > 0) {
+    // The menu bar is painted with the client area, from the window's frame painting clipped to it.
+    gdi::SavedDC saved(dc);
+    const RECT outer = rect_in_root(root, root);
+    IntersectClipRect(dc, 0, 0, it->second.width, bar);
+    MoveWindowOrg(dc, outer.left, outer.top);
+    SendMessageW(hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT);
+  }
   if (hwnd != root) {
     // A child's frame (border, bevel, client edge) is painted as part of its paint, where it lies.
     const RECT outer = rect_in_root(hwnd, root);
@@ -476,18 +501,19 @@ void SdlSurface::handle_window_event(HWND root, Frame& f, const SDL_WindowEvent&
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       RECT client{};
       GetClientRect(root, &client);
-      if (e.data1 == client.right && e.data2 == client.bottom) break;
+      const int shown = client.bottom + menu_bar_height(root);
+      if (e.data1 == client.right && e.data2 == shown) break;
       RECT outer{};
       GetWindowRect(root, &outer);
       const int dw = e.data1 - client.right;
-      const int dh = e.data2 - client.bottom;
+      const int dh = e.data2 - shown;
       SetWindowPos(root, nullptr, 0, 0, (outer.right - outer.left) + dw, (outer.bottom - outer.top) + dh,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       sync();
       break;
     }
     case SDL_WINDOWEVENT_MOVED: {
-      const POINT at = client_origin(root);
+      const POINT at = display_origin(root);
       if (e.data1 == at.x && e.data2 == at.y) break;
       RECT outer{};
       GetWindowRect(root, &outer);
@@ -529,7 +555,24 @@ static HWND child_at(HWND parent, POINT p) {
   return parent;
 }
 
+// The mouse over a menu bar: the non-client messages of the bar, with the point on the screen.
+static void menu_bar_mouse(HWND root, UINT msg, int x, int y) {
+  UINT nc = 0;
+  if (msg == WM_MOUSEMOVE) nc = WM_NCMOUSEMOVE;
+  if (msg == WM_LBUTTONDOWN) nc = WM_NCLBUTTONDOWN;
+  if (msg == WM_LBUTTONUP) nc = WM_NCLBUTTONUP;
+  if (nc == 0 || !enabled_chain(root)) return;
+  if (nc == WM_NCLBUTTONDOWN) SetActiveWindow(root);
+  const POINT at = display_origin(root);
+  PostMessageW(root, nc, HTMENU, point_param(at.x + x, at.y + y));
+}
+
 void SdlSurface::handle_mouse(HWND root, UINT msg, int x, int y, int clicks) {
+  if (const int bar = menu_bar_height(root); bar > 0) {
+    const HWND captured = GetCapture();
+    if (y < bar && (captured == nullptr || root_of(captured) != root)) return menu_bar_mouse(root, msg, x, y);
+    y -= bar;
+  }
   HWND target = GetCapture();
   if (target == nullptr || root_of(target) != root) target = child_at(root, POINT{x, y});
   // A disabled window, or one inside a disabled one (the owner of a modal dialog), hears nothing.

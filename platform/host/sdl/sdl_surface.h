@@ -44,7 +44,8 @@ class SdlSurface final : public user::WindowSurface {
     int height = 0;
     bool dirty = false;
     std::string title;
-    POINT placed{};  // the client area's screen position last given to the display
+    POINT placed{};    // the client area's screen position last given to the display
+    int menu_bar = 0;  // the height of the menu bar the frame shows above the client area
   };
   struct Lease {
     HWND root = nullptr;

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/menu_tracking.h"
+#include "platform/vcl/menus.h"
 #include "printing/PrnUtils.h"
 #include "tests/platform/host/display_fixture.h"
 #include "tests/platform/vcl/paint_fixture.h"
@@ -296,6 +299,78 @@ TEST_F(DisplayHost, TheAbortDialogTakesCancelWhileItsOwnerIsDisabled) {
   EnableWindow(form->Handle(), TRUE);
   for (int i = 0; i < 20; ++i) Application->ProcessMessages(), usleep(5000);
   EXPECT_EQ(clicks.count, 0);
+}
+
+// A form with a menu: the display window shows the bar above the client area, as the library paints
+// the frame, and the mouse opens a drop-down (a window of its own) and chooses an item in it.
+TEST_F(DisplayHost, AFormShowsItsMenuBarAndTheMouseChoosesFromIt) {
+  vcl_test::TSampleForm* form = show_sample();
+  auto* menu = New<TMainMenu>(form);
+  auto add = [&](TMenuItem* parent, const char16_t* caption) {
+    auto* item = New<TMenuItem>(form);
+    item->SetCaption(caption);
+    parent->Add(item);
+    return item;
+  };
+  TMenuItem* file = add(menu->Items(), u"&File");
+  TMenuItem* open = add(file, u"&Open...");
+  open->SetShortCut(ShortCut('O', scCtrl));
+  add(file, u"-");
+  add(file, u"E&xit")->SetEnabled(false);
+  add(add(menu->Items(), u"&Help"), u"&About");
+  Clicks clicks;
+  open->SetOnClick(MakeEvent<&Clicks::click>(&clicks));
+  const int client_height = form->ClientHeight();
+  form->SetMenu(menu);
+  ASSERT_EQ(form->ClientHeight(), client_height - GetSystemMetrics(SM_CYMENU));
+
+  const int bar = GetSystemMetrics(SM_CYMENU);
+  // The bar as the frame paints it, over the client area as the library renders it.
+  auto expected_frame = [&] {
+    const RECT bar_rect = vcl::menu_bar_rect(form);
+    RECT outer{};
+    GetWindowRect(form->Handle(), &outer);
+    vcl_test::Surface frame(outer.right - outer.left, outer.bottom - outer.top, 32, RGB(1, 2, 3));
+    form->Perform(WM_PRINT, reinterpret_cast<WPARAM>(frame.dc()), PRF_NONCLIENT);
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < bar; ++y) {
+      for (int x = 0; x < form->ClientWidth(); ++x) {
+        const COLORREF c = frame.at(bar_rect.left + x, bar_rect.top + y);
+        out.push_back((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+      }
+    }
+    const std::vector<std::uint32_t> client = rendered();
+    out.insert(out.end(), client.begin(), client.end());
+    return out;
+  };
+  int w = 0;
+  int h = 0;
+  std::vector<std::uint32_t> shown;
+  std::vector<std::uint32_t> expected;
+  EXPECT_TRUE(pump_until([&] {
+    shown = m_host->presented_frame(form->Handle(), w, h);
+    expected = expected_frame();
+    return w == form->ClientWidth() && h == form->ClientHeight() + bar && shown == expected;
+  })) << "the bar in the top rows, the client area below it: "
+      << w << " x " << h << ", first difference at "
+      << std::mismatch(shown.begin(), shown.end(), expected.begin(), expected.end()).first - shown.begin();
+
+  POINT origin{0, 0};
+  ClientToScreen(form->Handle(), &origin);
+  const RECT item = vcl::menu_bar_item_rect(form, 0);
+  click((item.left + item.right) / 2 - origin.x, (item.top + item.bottom) / 2 - (origin.y - bar));
+  ASSERT_TRUE(pump_until([] { return vcl::open_menus().windows.size() == 1; }));
+  const HWND drop = vcl::open_menus().windows[0];
+  ASSERT_TRUE(pump_until([&] { return m_host->x11_window(drop) != 0; }));
+  if (const char* dir = std::getenv("PRN_SCREENSHOT_DIR")) {
+    for (int i = 0; i < 20; ++i) Application->ProcessMessages(), usleep(5000);
+    run({"xwd", "-root", "-silent", "-out", std::string(dir) + "/menu_screen.xwd"});
+  }
+  ASSERT_EQ(run({"xdotool", "mousemove", "--sync", "--window", std::to_string(m_host->x11_window(drop)), "20",
+                 "11", "click", "1"}),
+            0);
+  EXPECT_TRUE(pump_until([&] { return clicks.count == 1; }));
+  EXPECT_TRUE(vcl::open_menus().windows.empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/kernel/unicode.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/form_reader.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
 #include "tests/platform/vcl/vcl_test.h"
 
@@ -147,6 +148,8 @@ constexpr std::string_view kFrame = R"(object AddressFrame: TAddressFrame
     Height = 14
     Caption = 'Street'
   end
+  object StreetMenu: TPopupMenu
+  end
 end
 )";
 
@@ -160,6 +163,7 @@ constexpr std::string_view kInherited = R"(inherited OrderForm: TOrderForm
     Top = 30
     inherited Street: TLabel
       Caption = 'Main Street'
+      PopupMenu = StreetMenu
     end
   end
 end
@@ -182,6 +186,8 @@ TEST_F(VclTest, InheritedAndInlineObjectsBuildOnTheDescriptionsGiven) {
   ASSERT_NE(street, nullptr);
   EXPECT_EQ(street->Parent(), address);
   EXPECT_EQ(street->Caption(), u"Main Street");
+  EXPECT_EQ(street->PopupMenu(), address->FindComponent(u"StreetMenu"))
+      << "a frame's components name each other from the form's description too";
   EXPECT_TRUE(f.warnings.empty());
 }
 

@@ -2,9 +2,11 @@
 // not depend on band size or poster cuts, reduction leaves no gaps, and nothing leaks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/gdi/gdi_testing.h"
+#include "platform/vcl/menus.h"
 #include "tests/printing/prnform/form_fixture.h"
 #include "tests/printing/prnform/page_fixture.h"
 
@@ -61,6 +63,48 @@ TEST_F(FormPrinterTest, OneToOneEqualsTheFormPaintedDirectly) {
       EXPECT_EQ(page.pixel(10 + w, 10 + h), kWhite);
     }
   }
+}
+
+// The menu bar lies in the frame: a form with a menu prints its client area alone, as painted directly.
+TEST_F(FormPrinterTest, AMenuBarStaysOffThePage) {
+  SampleForm sample;
+  auto* menu = New<TMainMenu>(sample.form());
+  auto* item = New<TMenuItem>(sample.form());
+  item->SetCaption(u"&File");
+  menu->Items()->Add(item);
+  // The window grows by the bar, so that the client area still holds every control (a form prints
+  // its whole scroll range, which painting directly would not show).
+  const int full_height = sample.height();
+  const int bar = GetSystemMetrics(SM_CYMENU);
+  const PrintCall without{sample.width() + 20,
+                          full_height + 20,
+                          10,
+                          10,
+                          sample.width(),
+                          full_height,
+                          TRect(0, 0, sample.width() + 20, full_height + 20)};
+  const std::vector<COLORREF> before =
+      crop(print_form(sample.form(), without), 0, 0, sample.width() + 20, full_height + 20);
+  sample.form()->SetHeight(sample.form()->Height() + bar);
+  sample.form()->SetMenu(menu);
+  const int w = sample.width();
+  const int h = sample.height();
+  ASSERT_EQ(h, full_height);
+  // WM_PRINT puts the client area below the bar, where it lies in the window.
+  Surface surface(w, h + bar, RGB(1, 2, 3));
+  TMessage print{WM_PRINT, reinterpret_cast<WPARAM>(surface.dc()), PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN,
+                 0};
+  sample.form()->Dispatch(print);
+  const std::vector<COLORREF> window = surface.pixels();
+  const std::vector<COLORREF> direct(window.begin() + static_cast<std::ptrdiff_t>(bar) * w, window.end());
+  PrintCall c{w + 20, h + 20, 10, 10, w, h, TRect(0, 0, w + 20, h + 20)};
+  const print::Raster page = print_form(sample.form(), c);
+  const std::vector<COLORREF> printed = crop(page, 10, 10, w, h);
+  const auto first = std::mismatch(printed.begin(), printed.end(), direct.begin(), direct.end()).first;
+  EXPECT_TRUE(printed == direct) << "first difference at (" << (first - printed.begin()) % w << ", "
+                                 << (first - printed.begin()) / w << ")";
+  EXPECT_EQ(page.pixel(10, 9), kWhite) << "nothing above the client area";
+  EXPECT_TRUE(crop(page, 0, 0, w + 20, h + 20) == before) << "the same page as without the menu";
 }
 
 TEST_F(FormPrinterTest, PageIsTheSameForEveryBandSize) {

@@ -881,7 +881,7 @@ TEST(PrnprintForm, MalformedDescriptionsExitOneNamingTheLineAndLeaveNoFile) {
   };
   const std::string head = "object F: TMainForm\n  ClientWidth = 100\n";  // lines 1 and 2
   const Case cases[] = {
-      {"unknown class", head + "  object G: TDBGrid\n  end\nend\n", "line 3: unknown class TDBGrid"},
+      {"unknown class", head + "  object G: TChart\n  end\nend\n", "line 3: unknown class TChart"},
       {"bad property value", head + "  BorderStyle = bsWobbly\nend\n",
        "line 3: invalid value for property BorderStyle"},
       {"unbalanced object and end", head + "  object P: TPanel\n  end\n", "line 5: 'end' expected"},

@@ -1,0 +1,159 @@
+// The data-aware standard controls: edit, text, memo, check box and combo box, each showing one field
+// of the current record of a data source and (but the text) writing it back.
+#pragma once
+
+#include "platform/vcl/combo_box.h"
+#include "platform/vcl/db_source.h"
+#include "platform/vcl/memo.h"
+#include "platform/vcl/stdctrls.h"
+
+/// A control that shows one field of the current record through a field data link; a control grid
+/// reads each of its panels' records through it.
+class TFieldControl {
+ public:
+  virtual TFieldDataLink& FieldLink() = 0;
+
+ protected:
+  ~TFieldControl() = default;
+};
+
+/// The link of an edit or memo to its field: the field's text is shown, typing puts the dataset into
+/// edit mode (or, when it cannot be changed, puts the field's text back), and the text is written into
+/// the field when the control loses the focus or the record is posted. Escape puts the field's text back.
+class TFieldEditLink : public TFieldDataLink {
+ public:
+  explicit TFieldEditLink(TCustomEdit* Edit);
+  /// From the edit's Change: typing or a program changed the text.
+  void TextChanged();
+  /// Writes a changed text into the field; a text the field cannot take is reported and stays.
+  void WriteBack();
+
+ private:
+  void data_change(TObject*);
+  void update_data(TObject*);
+  TCustomEdit* m_edit;
+  bool m_setting = false;
+};
+
+/// A single-line edit of a field.
+class TDBEdit : public TCustomEdit, public TFieldControl {
+  VCL_DECLARE_CLASS(TDBEdit)
+ public:
+  TFieldDataLink& FieldLink() override { return m_link; }
+  explicit TDBEdit(TComponent* AOwner);
+  TDataSource* DataSource() const { return m_link.DataSource(); }
+  void SetDataSource(TDataSource* Value) { m_link.SetDataSource(Value); }
+  const String& DataField() const { return m_link.FieldName(); }
+  void SetDataField(const String& Value) { m_link.SetFieldName(Value); }
+  TField* Field() const { return m_link.Field(); }
+
+ protected:
+  void Change() override;
+  void DBKeyDown(TMessage& Message);
+  void DBKillFocus(TMessage& Message);
+  friend struct DBControlsAccess;
+
+ private:
+  TFieldEditLink m_link{this};
+};
+
+/// A memo of a field (a memo field, or any field's text).
+class TDBMemo : public TCustomMemo, public TFieldControl {
+  VCL_DECLARE_CLASS(TDBMemo)
+ public:
+  TFieldDataLink& FieldLink() override { return m_link; }
+  explicit TDBMemo(TComponent* AOwner);
+  TDataSource* DataSource() const { return m_link.DataSource(); }
+  void SetDataSource(TDataSource* Value) { m_link.SetDataSource(Value); }
+  const String& DataField() const { return m_link.FieldName(); }
+  void SetDataField(const String& Value) { m_link.SetFieldName(Value); }
+  TField* Field() const { return m_link.Field(); }
+
+ protected:
+  void Change() override;
+  void DBKeyDown(TMessage& Message);
+  void DBKillFocus(TMessage& Message);
+  friend struct DBControlsAccess;
+
+ private:
+  TFieldEditLink m_link{this};
+};
+
+/// A label showing a field's text; it does not size itself to the text unless AutoSize is set.
+class TDBText : public TLabel, public TFieldControl {
+  VCL_DECLARE_CLASS(TDBText)
+ public:
+  TFieldDataLink& FieldLink() override { return m_link; }
+  explicit TDBText(TComponent* AOwner);
+  TDataSource* DataSource() const { return m_link.DataSource(); }
+  void SetDataSource(TDataSource* Value) { m_link.SetDataSource(Value); }
+  const String& DataField() const { return m_link.FieldName(); }
+  void SetDataField(const String& Value) { m_link.SetFieldName(Value); }
+  TField* Field() const { return m_link.Field(); }
+
+ private:
+  void data_change(TObject*);
+  TFieldDataLink m_link{this};
+};
+
+/// A check box of a field: checked when the field's text is ValueChecked (a boolean field: when True),
+/// grayed when the field is null. A click that can start editing toggles it and writes ValueChecked or
+/// ValueUnchecked into the field at once; one that cannot leaves it as it is.
+class TDBCheckBox : public TCheckBox, public TFieldControl {
+  VCL_DECLARE_CLASS(TDBCheckBox)
+ public:
+  TFieldDataLink& FieldLink() override { return m_link; }
+  explicit TDBCheckBox(TComponent* AOwner);
+  TDataSource* DataSource() const { return m_link.DataSource(); }
+  void SetDataSource(TDataSource* Value) { m_link.SetDataSource(Value); }
+  const String& DataField() const { return m_link.FieldName(); }
+  void SetDataField(const String& Value) { m_link.SetFieldName(Value); }
+  TField* Field() const { return m_link.Field(); }
+  const String& ValueChecked() const { return m_value_checked; }
+  void SetValueChecked(const String& Value);
+  const String& ValueUnchecked() const { return m_value_unchecked; }
+  void SetValueUnchecked(const String& Value);
+  void Click() override;
+
+ private:
+  void data_change(TObject*);
+  TFieldDataLink m_link{this};
+  String m_value_checked = u"True";
+  String m_value_unchecked = u"False";
+};
+
+/// A combo box of a field: shows the field's text; picking an item (or typing, for csDropDown) writes
+/// it into the field when editing can start, and puts the field's text back when it cannot.
+class TDBComboBox : public TCustomComboBox, public TFieldControl {
+  VCL_DECLARE_CLASS(TDBComboBox)
+ public:
+  TFieldDataLink& FieldLink() override { return m_link; }
+  explicit TDBComboBox(TComponent* AOwner);
+  TDataSource* DataSource() const { return m_link.DataSource(); }
+  void SetDataSource(TDataSource* Value) { m_link.SetDataSource(Value); }
+  const String& DataField() const { return m_link.FieldName(); }
+  void SetDataField(const String& Value) { m_link.SetFieldName(Value); }
+  TField* Field() const { return m_link.Field(); }
+  /// The program's handler, run after the field took the new text.
+  const TNotifyEvent& OnChange() const { return m_on_change; }
+  void SetOnChange(const TNotifyEvent& Value) { m_on_change = Value; }
+
+ private:
+  void data_change(TObject*);
+  void changed(TObject*);
+  TFieldDataLink m_link{this};
+  TNotifyEvent m_on_change;
+  bool m_setting = false;
+};
+
+namespace vcl {
+/// The published DataSource and DataField properties of a data-aware control class T.
+template <typename T>
+constexpr TPropInfo data_source_prop() {
+  return ComponentProp<&T::DataSource, &T::SetDataSource>("DataSource");
+}
+template <typename T>
+constexpr TPropInfo data_field_prop() {
+  return StrProp<&T::DataField, &T::SetDataField>("DataField");
+}
+}  // namespace vcl
