@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "demo/TVantorellDemoGallery.h"
 #include "demo/TVantorellDemoPreview.h"
 #include "platform/host/shellapi.h"
 #include "platform/kernel/unicode.h"
@@ -75,7 +76,33 @@ void TForm1::FormCreate(TObject*) {
   lbSupportMailTo->SetCursor(crHandPoint);
   // The preview shortcuts work whichever control has the focus.
   SetKeyPreview(true);
+  make_window_menu();
 }
+
+void TForm1::make_window_menu() {
+  WindowMenu = New<TPopupMenu>(this);
+  const auto add = [&](const char16_t* caption, WORD key, const TNotifyEvent& click) {
+    TMenuItem* item = New<TMenuItem>(this);
+    item->SetCaption(caption);
+    item->SetShortCut(ShortCut(key, scCtrl | scShift));
+    item->SetOnClick(click);
+    WindowMenu->Items()->Add(item);
+  };
+  add(u"Print preview of the &form...", 'F', MakeEvent<&TForm1::PreviewFormClick>(this));
+  add(u"Print preview of the &image...", 'I', MakeEvent<&TForm1::PreviewImageClick>(this));
+  add(u"Control &gallery...", 'G', MakeEvent<&TForm1::GalleryClick>(this));
+  SetPopupMenu(WindowMenu);
+}
+
+void TForm1::open_preview(DemoPreviewJob Kind) {
+  // Not while a job prints this window: the preview would run a second job on the engine.
+  if (Printer()->Printing()) return;
+  ShowDemoPreview(this, Kind);
+}
+
+void TForm1::PreviewFormClick(TObject*) { open_preview(DemoPreviewJob::Form); }
+void TForm1::PreviewImageClick(TObject*) { open_preview(DemoPreviewJob::Image); }
+void TForm1::GalleryClick(TObject*) { ShowControlGallery(this); }
 
 void TForm1::FormShow(TObject*) {
   Application->ProcessMessages();
@@ -96,9 +123,7 @@ void TForm1::CMChildKey(TMessage& Message) {
   Message.Result = 0;
   if (!ctrl_shift || (Message.WParam != 'F' && Message.WParam != 'I')) return;
   Message.Result = 1;
-  // Not while a job prints this window: the preview would run a second job on the engine.
-  if (Printer()->Printing()) return;
-  ShowDemoPreview(this, Message.WParam == 'F' ? DemoPreviewJob::Form : DemoPreviewJob::Image);
+  open_preview(Message.WParam == 'F' ? DemoPreviewJob::Form : DemoPreviewJob::Image);
 }
 
 void TForm1::open_link(const String& Address) {

@@ -7,10 +7,12 @@
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/stdctrls.h"
 #include "printing/PrnForm.h"
 
 class TAbortDialog;
+enum class DemoPreviewJob;
 
 /// The main window. Its controls come from its form description; the handlers are published so the
 /// description can name them.
@@ -62,11 +64,19 @@ class TForm1 : public TForm {
   /// preview of the form job, Ctrl+Shift+I that of the image job.
   void CMChildKey(TMessage& Message);
 
+  /// The window's right-click menu: the two previews and the control gallery, each with its shortcut.
+  TPopupMenu* WindowMenu = nullptr;
+  void PreviewFormClick(TObject* Sender);
+  void PreviewImageClick(TObject* Sender);
+  void GalleryClick(TObject* Sender);
+
  protected:
   std::string_view FormDescription() const override;
 
  private:
   void open_link(const String& Address);
+  void make_window_menu();
+  void open_preview(DemoPreviewJob Kind);
 };
 
 /// The main window, set by Application->CreateForm.

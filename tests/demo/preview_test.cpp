@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/TVantorellDemoGallery.h"
 #include "demo/TVantorellDemoPreview.h"
 #include "demo_fixture.h"
 #include "platform/print/page_frame.h"
@@ -228,6 +229,40 @@ TEST_F(PreviewTest, AJobThatCannotRunSaysWhy) {
   preview->btnPrint->Click();
   ASSERT_EQ(user::shown_message_boxes().size(), 1u);
   EXPECT_EQ(user::shown_message_boxes().back().text, "Error - test.bmp not found in current directory!");
+}
+
+// A right click on the main window offers the two previews and the control gallery, each naming the
+// shortcut that opens it; choosing an item, or pressing its shortcut anywhere in the window, opens it.
+TEST_F(PreviewTest, TheWindowMenuOpensThePreviewsAndTheGallery) {
+  Form1->Show();
+  TPopupMenu* menu = Form1->PopupMenu();
+  ASSERT_NE(menu, nullptr);
+  const struct {
+    const char16_t* caption;
+    const char16_t* shortcut;
+  } items[] = {{u"Print preview of the &form...", u"Shift+Ctrl+F"},
+               {u"Print preview of the &image...", u"Shift+Ctrl+I"},
+               {u"Control &gallery...", u"Shift+Ctrl+G"}};
+  ASSERT_EQ(menu->Items()->Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(menu->Items()->Items(i)->Caption(), items[i].caption);
+    EXPECT_EQ(ShortCutToText(menu->Items()->Items(i)->ShortCut()), items[i].shortcut);
+  }
+
+  menu->Items()->Items(1)->Click();
+  TDemoPreview* preview = open_preview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->Job(), DemoPreviewJob::Image);
+
+  const auto gallery_open = [] {
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+      if (dynamic_cast<TControlGallery*>(Screen->Forms(i)) != nullptr) return true;
+    }
+    return false;
+  };
+  ASSERT_FALSE(gallery_open());
+  chord(Form1->btnDocs, 'G', true);
+  EXPECT_TRUE(gallery_open()) << "the item's shortcut, pressed on a button of the window";
 }
 
 // Print in the preview (its button, or Ctrl+P) runs the main window's command: the same print dialog,
