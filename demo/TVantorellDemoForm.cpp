@@ -44,7 +44,6 @@ const TFieldEntry kForm1Fields[] = {
 };
 const TMessageEntry kForm1Messages[] = {
     MessageHandler<&TForm1::WMShowWindow>(WM_SHOWWINDOW),
-    MessageHandler<&TForm1::CMChildKey>(CM_CHILDKEY),
 };
 
 }  // namespace

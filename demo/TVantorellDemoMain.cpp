@@ -74,8 +74,6 @@ void TForm1::FormCreate(TObject*) {
   }
   lbSalesMailTo->SetCursor(crHandPoint);
   lbSupportMailTo->SetCursor(crHandPoint);
-  // The preview shortcuts work whichever control has the focus.
-  SetKeyPreview(true);
   make_window_menu();
 }
 
@@ -116,14 +114,6 @@ void TForm1::WMShowWindow(TMessage& Message) {
     return;
   }
   TCustomForm::WMShowWindow(Message);
-}
-
-void TForm1::CMChildKey(TMessage& Message) {
-  const bool ctrl_shift = (GetKeyState(VK_CONTROL) & 0x8000) != 0 && (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-  Message.Result = 0;
-  if (!ctrl_shift || (Message.WParam != 'F' && Message.WParam != 'I')) return;
-  Message.Result = 1;
-  open_preview(Message.WParam == 'F' ? DemoPreviewJob::Form : DemoPreviewJob::Image);
 }
 
 void TForm1::open_link(const String& Address) {

@@ -60,11 +60,9 @@ class TForm1 : public TForm {
   /// Refuses (result 1, not passed on) to be hidden while the printer object runs a job; everything
   /// else goes to the form's default handling.
   void WMShowWindow(TMessage& Message);
-  /// The window's own shortcuts, heard before the focused control (KeyPreview): Ctrl+Shift+F opens the
-  /// preview of the form job, Ctrl+Shift+I that of the image job.
-  void CMChildKey(TMessage& Message);
 
-  /// The window's right-click menu: the two previews and the control gallery, each with its shortcut.
+  /// The window's right-click menu: the two previews and the control gallery. Its items' shortcuts
+  /// (Ctrl+Shift+F, I, G) work whichever control of the window has the focus.
   TPopupMenu* WindowMenu = nullptr;
   void PreviewFormClick(TObject* Sender);
   void PreviewImageClick(TObject* Sender);
