@@ -277,20 +277,9 @@ std::uint64_t fnv1a(std::uint64_t hash, const std::vector<BYTE>& bytes) {
 /// change that alters both paths alike is caught too. A deliberate change of the pictures records the new
 /// hash here.
 TEST(FastPaths, MatchTheReferencePathOnRandomBlits) {
-  struct Fmt {
-    int bpp;
-    DWORD compression;
-    DWORD masks[3];
-  };
-  const Fmt formats[] = {{1, BI_RGB, {}},
-                         {4, BI_RGB, {}},
-                         {8, BI_RGB, {}},
-                         {16, BI_RGB, {}},
-                         {16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}},
-                         {24, BI_RGB, {}},
-                         {32, BI_RGB, {}},
-                         {32, BI_BITFIELDS, {0x0000FF, 0x00FF00, 0xFF0000}}};
-  constexpr std::size_t kFormatCount = std::size(formats);
+  using Fmt = gdi_test::DibFormat;
+  const auto& formats = gdi_test::kDibFormats;
+  constexpr std::size_t kFormatCount = std::size(gdi_test::kDibFormats);
   const std::uint32_t seed = 20240601;
   std::mt19937 rng(seed);
   std::vector<gdi::Rgb> table(256);

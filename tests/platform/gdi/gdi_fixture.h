@@ -52,6 +52,23 @@ inline DibHeader make_header(int width, int height, int bpp, std::vector<COLORRE
   return h;
 }
 
+/// A DIB pixel format: bits per pixel, compression and, for BI_BITFIELDS, the red, green and blue masks.
+struct DibFormat {
+  int bpp;
+  DWORD compression;
+  DWORD masks[3];
+};
+
+/// Every uncompressed DIB format the raster engine reads and writes, bit fields included.
+inline constexpr DibFormat kDibFormats[] = {{1, BI_RGB, {}},
+                                            {4, BI_RGB, {}},
+                                            {8, BI_RGB, {}},
+                                            {16, BI_RGB, {}},
+                                            {16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}},
+                                            {24, BI_RGB, {}},
+                                            {32, BI_RGB, {}},
+                                            {32, BI_BITFIELDS, {0x0000FF, 0x00FF00, 0xFF0000}}};
+
 inline std::size_t stride_of(int width, int bpp) {
   return static_cast<std::size_t>(((width * bpp + 31) / 32) * 4);
 }

@@ -12,20 +12,8 @@
 
 namespace {
 
-struct SourceFormat {
-  int bpp;
-  DWORD compression;
-  DWORD masks[3];
-};
-
-constexpr SourceFormat kSources[] = {{1, BI_RGB, {}},
-                                     {4, BI_RGB, {}},
-                                     {8, BI_RGB, {}},
-                                     {16, BI_RGB, {}},
-                                     {16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}},
-                                     {24, BI_RGB, {}},
-                                     {32, BI_RGB, {}},
-                                     {32, BI_BITFIELDS, {0x0000FF, 0x00FF00, 0xFF0000}}};
+using gdi_test::DibFormat;
+using gdi_test::kDibFormats;
 
 std::vector<gdi::Rgb> random_table(std::mt19937& rng) {
   std::vector<gdi::Rgb> table(256);
@@ -39,7 +27,7 @@ TEST(RowOps, ConversionTo24BitsWritesExactlyTheRowsColours) {
   const std::uint32_t seed = 7;
   std::mt19937 rng(seed);
   const auto table = random_table(rng);
-  for (const SourceFormat& sf : kSources) {
+  for (const DibFormat& sf : kDibFormats) {
     gdi::PixelFormat format;
     ASSERT_TRUE(gdi::PixelFormat::make(sf.bpp, sf.compression, sf.masks, table, format));
     std::vector<BYTE> row(gdi_test::stride_of(64, sf.bpp));
@@ -75,7 +63,7 @@ TEST(RowOps, BlitsInto24BitsMatchTheReferencePath) {
   const auto table = random_table(rng);
   gdi::PixelFormat page_format;
   ASSERT_TRUE(gdi::PixelFormat::make(24, BI_RGB, nullptr, {}, page_format));
-  for (const SourceFormat& sf : kSources) {
+  for (const DibFormat& sf : kDibFormats) {
     gdi::PixelFormat src_format;
     ASSERT_TRUE(gdi::PixelFormat::make(sf.bpp, sf.compression, sf.masks, table, src_format));
     for (int round = 0; round < 40; ++round) {
