@@ -131,11 +131,15 @@ class CollectingReporter : public benchmark::ConsoleReporter {
   }
 };
 
-// A case's peak resident memory: a fresh process (fork and exec of this program) loads the inputs and
-// runs the case once; wait4 gives that process's own peak.
+// A case's peak resident memory: a fresh process (this program with --child) loads the inputs, runs the
+// case once and prints its own peak, taken where the case says (a print's before EndPage).
 long long measure_peak_kb(const Case& c, const Options& opt) {
-  const ChildResult r = run_child({"/proc/self/exe", "--child=" + c.name(), "--data-dir=" + opt.data_dir});
-  return r.ok ? r.peak_rss_kb : -1;
+  std::string printed;
+  const ChildResult r =
+      run_child({"/proc/self/exe", "--child=" + c.name(), "--data-dir=" + opt.data_dir}, &printed);
+  if (!r.ok) return -1;
+  const long long peak = std::atoll(printed.c_str());
+  return peak > 0 ? peak : -1;
 }
 
 int run_child_case(const Options& opt) {
@@ -185,6 +189,7 @@ Options take_own_options(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
   using namespace imgbench;
+  if (is_spawn_launcher(argc, argv)) return run_spawn_launcher(argc, argv);
   const Options opt = take_own_options(argc, argv);
   if (!opt.child_case.empty()) return run_child_case(opt);
 
