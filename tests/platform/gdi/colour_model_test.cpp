@@ -143,7 +143,8 @@ const gdi_test::DibHeader kTable8 =
 INSTANTIATE_TEST_SUITE_P(
     OnAnEightBitScreen, ColourModel,
     ::testing::Values(
-        ModelCase{"Dib24", [](HDC s) { return dib_section(s, gdi_test::make_header(kW, kH, 24)); }, kOdd, kOdd},
+        ModelCase{"Dib24", [](HDC s) { return dib_section(s, gdi_test::make_header(kW, kH, 24)); }, kOdd,
+                  kOdd},
         ModelCase{"Dib32", [](HDC s) { return dib_section(s, gdi_test::make_header(kW, -kH, 32)); }, kOdd,
                   kOdd},
         ModelCase{"Bitmap32", [](HDC) { return CreateBitmap(kW, kH, 1, 32, nullptr); }, kOdd, kOdd},
