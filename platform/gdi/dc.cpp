@@ -102,6 +102,14 @@ bool Dc::palette_device() const {
   return m_screen && m_screen->palette_device();
 }
 
+bool Dc::maps_through_palette() const {
+  if (m_kind != DcKind::Memory) return palette_device();
+  const Bitmap* bitmap = state.bitmap.get();
+  if (!bitmap || bitmap->kind() != BitmapKind::DeviceDependent) return false;
+  const int bpp = bitmap->bits_per_pixel();
+  return bpp > 1 && bpp <= 8 && palette_device();
+}
+
 PixelFormat Dc::compatible_format() const {
   if (m_kind == DcKind::Memory && state.bitmap) return state.bitmap->format();
   if (m_driver) {
@@ -193,7 +201,7 @@ RECT Dc::to_device(const RECT& r) const {
 
 WriteRules Dc::write_rules() const {
   WriteRules rules;
-  if (palette_device() && state.palette) {
+  if (maps_through_palette() && state.palette) {
     m_palette_cache = state.palette->colors();
     rules.palette = &m_palette_cache;
   }

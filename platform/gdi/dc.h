@@ -86,9 +86,15 @@ class Dc : public GdiObject {
   HWND window = nullptr;
 
   int device_caps(int index) const;
-  /// A palette device (8-bit screen, or a printer with RC_PALETTE and 8 bits) maps colours through the
-  /// selected palette.
+  /// The device is a palette device (8-bit screen, or a printer with RC_PALETTE and 8 bits). This is what
+  /// GetDeviceCaps reports, for a memory DC too whatever bitmap it holds.
   bool palette_device() const;
+  /// Drawn colours snap to the selected palette. A display or printer DC does so when its device is a
+  /// palette device; a memory DC follows the bitmap selected into it: only a device-dependent bitmap of a
+  /// palette device (2 to 8 bits) snaps. A DIB section keeps its colour table (each colour takes the
+  /// nearest entry), a bitmap of more than 8 bits is true colour and a monochrome one takes the two-colour
+  /// rule.
+  bool maps_through_palette() const;
   /// The format of a bitmap compatible with this DC.
   PixelFormat compatible_format() const;
 
@@ -103,7 +109,7 @@ class Dc : public GdiObject {
   POINT to_logical(int x, int y) const;
   RECT to_device(const RECT& r) const;
 
-  /// Colour rules for drawing: the palette snap of palette devices.
+  /// Colour rules for drawing: the palette snap where maps_through_palette() holds.
   WriteRules write_rules() const;
   /// Colour rules for pens, brushes and text: write_rules() and the two-colour rule by the background
   /// colour.

@@ -4,11 +4,9 @@
 #include <algorithm>
 
 #include "platform/user/winuser.h"
-#include "platform/vcl/control_input.h"
 #include "platform/vcl/control_paint.h"
 
 struct CheckListBoxAccess : TCheckListBox {
-  using TCheckListBox::ClientPrint;
   using TCheckListBox::WMChar;
 };
 
@@ -21,7 +19,6 @@ const TPropInfo kCheckListBoxProps[] = {
 };
 
 const TMessageEntry kCheckListBoxMessages[] = {
-    MessageHandler<&CheckListBoxAccess::ClientPrint>(WM_PRINT),
     MessageHandler<&CheckListBoxAccess::WMChar>(WM_CHAR),
 };
 
@@ -101,8 +98,4 @@ void TCheckListBox::WMChar(TMessage& Message) {
     return;
   }
   TCustomListBox::WMChar(Message);
-}
-
-void TCheckListBox::ClientPrint(TMessage& Message) {
-  if (!vcl::print_client_only(*this, Message)) WMPrint(Message);
 }

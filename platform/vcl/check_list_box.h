@@ -33,7 +33,7 @@ class TCheckListBox : public TCustomListBox {
   void DrawItem(HDC DC, int Index, const TRect& Rect, bool Selected) override;
   void ItemClicked(int Index, const TPoint& PointInRow) override;
   void WMChar(TMessage& Message);
-  void ClientPrint(TMessage& Message);
+  bool PrintsClientInWindow() const override { return false; }
   friend struct CheckListBoxAccess;
 
  private:

@@ -47,18 +47,4 @@ int find_prefix(const TStrings& Strings, int After, const String& Prefix) {
   return -1;
 }
 
-bool print_client_only(TWinControl& Control, TMessage& Message) {
-  const LPARAM flags = Message.LParam;
-  auto* dc = reinterpret_cast<HDC>(Message.WParam);
-  if ((flags & PRF_NONCLIENT) != 0 || dc == nullptr) return false;
-  if ((flags & PRF_CHECKVISIBLE) != 0 && !Control.Visible()) return true;
-  const TRect client = Control.ClientRect();
-  const int saved = SaveDC(dc);
-  IntersectClipRect(dc, 0, 0, client.Width(), client.Height());
-  if ((flags & PRF_ERASEBKGND) != 0) Control.Perform(WM_ERASEBKGND, Message.WParam, 0);
-  if ((flags & PRF_CLIENT) != 0) Control.Perform(WM_PRINTCLIENT, Message.WParam, flags);
-  RestoreDC(dc, saved);
-  return true;
-}
-
 }  // namespace vcl

@@ -38,11 +38,4 @@ void copy_window_text(TMessage& Message, const String& Text);
 /// (ASCII letters without case); -1 when none does.
 int find_prefix(const TStrings& Strings, int After, const String& Prefix);
 
-/// WM_PRINT for the client area alone (no PRF_NONCLIENT): the background (PRF_ERASEBKGND) and the client
-/// (PRF_CLIENT) at the DC's origin and clipped to the client size, as the platform's default procedure
-/// hands WM_PRINTCLIENT the DC unchanged. The form printer prints spin edits and check list boxes so,
-/// into the interior of the edge it draws around them. False when the flags ask for the non-client parts
-/// too, which the caller leaves to the usual WM_PRINT.
-bool print_client_only(TWinControl& Control, TMessage& Message);
-
 }  // namespace vcl

@@ -582,8 +582,21 @@ void TWinControl::WMNCPaint(TMessage& Message) {
   Message.Result = 0;
 }
 
+void TWinControl::EnterClientArea(HDC DC) const {
+  const RECT in = NonClientInsets();
+  const TRect client = ClientRect();
+  MoveWindowOrg(DC, in.left, in.top);
+  IntersectClipRect(DC, 0, 0, client.Width(), client.Height());
+}
+
+void TWinControl::LeaveClientArea(HDC DC) const {
+  const RECT in = NonClientInsets();
+  MoveWindowOrg(DC, -in.left, -in.top);
+}
+
 // WM_PRINT, as the platform's default window procedure draws it: the DC's origin is the window's
-// top-left corner; the client area and the child windows are offset and clipped to where they lie.
+// top-left corner; the client area and the child windows are offset and clipped to where they lie. The
+// handlers it calls paint the client area at their DC's origin.
 void TWinControl::WMPrint(TMessage& Message) {
   HDC dc = reinterpret_cast<HDC>(Message.WParam);
   const LPARAM flags = Message.LParam;
@@ -594,11 +607,14 @@ void TWinControl::WMPrint(TMessage& Message) {
     PaintNonClient(dc);
   }
   if ((flags & (PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN)) == 0) return;
-  const RECT in = NonClientInsets();
-  const TRect client = ClientRect();
+  const bool in_window = (flags & PRF_NONCLIENT) != 0 || PrintsClientInWindow();
   gdi::SavedDC saved(dc);
-  MoveWindowOrg(dc, in.left, in.top);
-  IntersectClipRect(dc, 0, 0, client.Width(), client.Height());
+  if (in_window) {
+    EnterClientArea(dc);
+  } else {
+    const TRect client = ClientRect();
+    IntersectClipRect(dc, 0, 0, client.Width(), client.Height());
+  }
   if ((flags & PRF_ERASEBKGND) != 0) {
     gdi::SavedDC erase(dc);
     Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
@@ -607,7 +623,7 @@ void TWinControl::WMPrint(TMessage& Message) {
     gdi::SavedDC client_level(dc);
     Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), flags);
   }
-  if ((flags & PRF_CHILDREN) != 0) {
+  if ((flags & PRF_CHILDREN) != 0 && in_window) {
     for (TControl* c : m_win_controls) {
       if (!c->Visible()) continue;
       gdi::SavedDC child(dc);

@@ -231,6 +231,10 @@ class TWinControl : public TControl {
   virtual bool HasMenuBar() const { return false; }
   /// The non-client insets the styles and the menu bar give: left, top, right, bottom.
   RECT NonClientInsets() const;
+  /// Moves DC's origin from the window's top-left corner to the client area's and clips DC to the client
+  /// area; LeaveClientArea moves the origin back (the clip stays).
+  void EnterClientArea(HDC DC) const;
+  void LeaveClientArea(HDC DC) const;
   /// The state of a scroll bar for painting: false when the control has none of that kind.
   virtual bool ScrollBarState(bool Vertical, int& Range, int& Page, int& Position) const;
   /// The window's styles as they are, or as CreateParams would give them before the window exists.
@@ -245,6 +249,10 @@ class TWinControl : public TControl {
   virtual void DestroyWnd();
   /// Paints the control's own face into DC; the default asks the window's default procedure.
   virtual void PaintWindow(HDC DC);
+  /// Where a WM_PRINT that leaves out the non-client parts puts the client area: where it lies in the
+  /// window (true, the default), or at the DC's origin without the child windows (false), as the
+  /// platform's own edit and list box classes print it.
+  virtual bool PrintsClientInWindow() const { return true; }
   /// Called when the window has been created.
   virtual void CreateHandleDone() {}
   void ChangeScale(int M, int D) override;

@@ -29,10 +29,10 @@ String ShortDayName(int DayOfWeek);
 TDateTime DateTimeFromText(const String& Text);
 
 /// A date or time property: form descriptions give it as a number of days, whole or with a fraction.
-template <auto Getter, auto Setter>
+template <auto Getter, auto Setter, typename Owner = void>
 constexpr TPropInfo DateTimeProp(const char* name) {
-  using G = vcl_detail::GetterOf<Getter>;
-  using S = vcl_detail::SetterOf<Setter>;
+  using G = vcl_detail::GetterOf<Getter, Owner>;
+  using S = vcl_detail::SetterOf<Setter, Owner>;
   return TPropInfo{
       name, TTypeKind::tkString,
       [](const TObject* self, const TPropInfo&) { return TValue(static_cast<std::int64_t>(G::call(self))); },

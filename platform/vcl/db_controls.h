@@ -8,13 +8,24 @@
 #include "platform/vcl/stdctrls.h"
 
 /// A control that shows one field of the current record through a field data link; a control grid
-/// reads each of its panels' records through it.
+/// reads each of its panels' records through it. The data source and field properties every data-aware
+/// control publishes are read and written through the link.
 class TFieldControl {
  public:
   virtual TFieldDataLink& FieldLink() = 0;
+  TDataSource* DataSource() const { return link().DataSource(); }
+  void SetDataSource(TDataSource* Value) { FieldLink().SetDataSource(Value); }
+  const String& DataField() const { return link().FieldName(); }
+  void SetDataField(const String& Value) { FieldLink().SetFieldName(Value); }
+  /// The field the link found in the data source's dataset; nil when there is none.
+  TField* Field() const { return link().Field(); }
 
  protected:
   ~TFieldControl() = default;
+
+ private:
+  // Reading through the link changes nothing, so the const members may use it.
+  const TFieldDataLink& link() const { return const_cast<TFieldControl*>(this)->FieldLink(); }
 };
 
 /// The link of an edit or memo to its field: the field's text is shown, typing puts the dataset into
@@ -41,11 +52,6 @@ class TDBEdit : public TCustomEdit, public TFieldControl {
  public:
   TFieldDataLink& FieldLink() override { return m_link; }
   explicit TDBEdit(TComponent* AOwner);
-  TDataSource* DataSource() const { return m_link.DataSource(); }
-  void SetDataSource(TDataSource* Value) { m_link.SetDataSource(Value); }
-  const String& DataField() const { return m_link.FieldName(); }
-  void SetDataField(const String& Value) { m_link.SetFieldName(Value); }
-  TField* Field() const { return m_link.Field(); }
 
  protected:
   void Change() override;
@@ -63,11 +69,6 @@ class TDBMemo : public TCustomMemo, public TFieldControl {
  public:
   TFieldDataLink& FieldLink() override { return m_link; }
   explicit TDBMemo(TComponent* AOwner);
-  TDataSource* DataSource() const { return m_link.DataSource(); }
-  void SetDataSource(TDataSource* Value) { m_link.SetDataSource(Value); }
-  const String& DataField() const { return m_link.FieldName(); }
-  void SetDataField(const String& Value) { m_link.SetFieldName(Value); }
-  TField* Field() const { return m_link.Field(); }
 
  protected:
   void Change() override;
@@ -85,11 +86,6 @@ class TDBText : public TLabel, public TFieldControl {
  public:
   TFieldDataLink& FieldLink() override { return m_link; }
   explicit TDBText(TComponent* AOwner);
-  TDataSource* DataSource() const { return m_link.DataSource(); }
-  void SetDataSource(TDataSource* Value) { m_link.SetDataSource(Value); }
-  const String& DataField() const { return m_link.FieldName(); }
-  void SetDataField(const String& Value) { m_link.SetFieldName(Value); }
-  TField* Field() const { return m_link.Field(); }
 
  private:
   void data_change(TObject*);
@@ -104,11 +100,6 @@ class TDBCheckBox : public TCheckBox, public TFieldControl {
  public:
   TFieldDataLink& FieldLink() override { return m_link; }
   explicit TDBCheckBox(TComponent* AOwner);
-  TDataSource* DataSource() const { return m_link.DataSource(); }
-  void SetDataSource(TDataSource* Value) { m_link.SetDataSource(Value); }
-  const String& DataField() const { return m_link.FieldName(); }
-  void SetDataField(const String& Value) { m_link.SetFieldName(Value); }
-  TField* Field() const { return m_link.Field(); }
   const String& ValueChecked() const { return m_value_checked; }
   void SetValueChecked(const String& Value);
   const String& ValueUnchecked() const { return m_value_unchecked; }
@@ -129,11 +120,6 @@ class TDBComboBox : public TCustomComboBox, public TFieldControl {
  public:
   TFieldDataLink& FieldLink() override { return m_link; }
   explicit TDBComboBox(TComponent* AOwner);
-  TDataSource* DataSource() const { return m_link.DataSource(); }
-  void SetDataSource(TDataSource* Value) { m_link.SetDataSource(Value); }
-  const String& DataField() const { return m_link.FieldName(); }
-  void SetDataField(const String& Value) { m_link.SetFieldName(Value); }
-  TField* Field() const { return m_link.Field(); }
   /// The program's handler, run after the field took the new text.
   const TNotifyEvent& OnChange() const { return m_on_change; }
   void SetOnChange(const TNotifyEvent& Value) { m_on_change = Value; }
@@ -150,10 +136,10 @@ namespace vcl {
 /// The published DataSource and DataField properties of a data-aware control class T.
 template <typename T>
 constexpr TPropInfo data_source_prop() {
-  return ComponentProp<&T::DataSource, &T::SetDataSource>("DataSource");
+  return ComponentProp<&T::DataSource, &T::SetDataSource, T>("DataSource");
 }
 template <typename T>
 constexpr TPropInfo data_field_prop() {
-  return StrProp<&T::DataField, &T::SetDataField>("DataField");
+  return StrProp<&T::DataField, &T::SetDataField, T>("DataField");
 }
 }  // namespace vcl

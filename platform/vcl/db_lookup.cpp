@@ -8,23 +8,23 @@ namespace {
 
 template <typename T>
 constexpr TPropInfo list_source_prop() {
-  return ComponentProp<&T::ListSource, &T::SetListSource>("ListSource");
+  return ComponentProp<&T::ListSource, &T::SetListSource, T>("ListSource");
 }
 
 const TPropInfo kLookupListBoxProps[] = {
     vcl::data_source_prop<TDBLookupListBox>(),
     vcl::data_field_prop<TDBLookupListBox>(),
     list_source_prop<TDBLookupListBox>(),
-    StrProp<&TDBLookupListBox::KeyField, &TDBLookupListBox::SetKeyField>("KeyField"),
-    StrProp<&TDBLookupListBox::ListField, &TDBLookupListBox::SetListField>("ListField"),
+    StrProp<&TDBLookupListBox::KeyField, &TDBLookupListBox::SetKeyField, TDBLookupListBox>("KeyField"),
+    StrProp<&TDBLookupListBox::ListField, &TDBLookupListBox::SetListField, TDBLookupListBox>("ListField"),
 };
 
 const TPropInfo kLookupComboBoxProps[] = {
     vcl::data_source_prop<TDBLookupComboBox>(),
     vcl::data_field_prop<TDBLookupComboBox>(),
     list_source_prop<TDBLookupComboBox>(),
-    StrProp<&TDBLookupComboBox::KeyField, &TDBLookupComboBox::SetKeyField>("KeyField"),
-    StrProp<&TDBLookupComboBox::ListField, &TDBLookupComboBox::SetListField>("ListField"),
+    StrProp<&TDBLookupComboBox::KeyField, &TDBLookupComboBox::SetKeyField, TDBLookupComboBox>("KeyField"),
+    StrProp<&TDBLookupComboBox::ListField, &TDBLookupComboBox::SetListField, TDBLookupComboBox>("ListField"),
 };
 
 // Keys match when they are the same value, numbers compared as numbers whatever their storage.

@@ -51,23 +51,33 @@ class TLookupLink {
   std::vector<String> m_texts;
 };
 
+/// A lookup control: its own field, and the list source with the key and list fields it shows.
+class TLookupControl : public TFieldControl {
+ public:
+  virtual TLookupLink& LookupLink() = 0;
+  TFieldDataLink& FieldLink() final { return LookupLink().Data(); }
+  TDataSource* ListSource() const { return lookup().ListSource(); }
+  void SetListSource(TDataSource* Value) { LookupLink().SetListSource(Value); }
+  const String& KeyField() const { return lookup().KeyField(); }
+  void SetKeyField(const String& Value) { LookupLink().SetKeyField(Value); }
+  const String& ListField() const { return lookup().ListField(); }
+  void SetListField(const String& Value) { LookupLink().SetListField(Value); }
+
+ protected:
+  ~TLookupControl() = default;
+
+ private:
+  // Reading through the link changes nothing, so the const members may use it.
+  const TLookupLink& lookup() const { return const_cast<TLookupControl*>(this)->LookupLink(); }
+};
+
 /// A list box of the list source's records; the selected row is the one whose key the field holds, and
 /// selecting a row stores its key (or, when the field cannot change, selects the field's row again).
-class TDBLookupListBox : public TCustomListBox, public TFieldControl {
+class TDBLookupListBox : public TCustomListBox, public TLookupControl {
   VCL_DECLARE_CLASS(TDBLookupListBox)
  public:
-  TFieldDataLink& FieldLink() override { return m_lookup.Data(); }
+  TLookupLink& LookupLink() override { return m_lookup; }
   explicit TDBLookupListBox(TComponent* AOwner);
-  TDataSource* DataSource() const { return m_lookup.Data().DataSource(); }
-  void SetDataSource(TDataSource* Value) { m_lookup.Data().SetDataSource(Value); }
-  const String& DataField() const { return m_lookup.Data().FieldName(); }
-  void SetDataField(const String& Value) { m_lookup.Data().SetFieldName(Value); }
-  TDataSource* ListSource() const { return m_lookup.ListSource(); }
-  void SetListSource(TDataSource* Value) { m_lookup.SetListSource(Value); }
-  const String& KeyField() const { return m_lookup.KeyField(); }
-  void SetKeyField(const String& Value) { m_lookup.SetKeyField(Value); }
-  const String& ListField() const { return m_lookup.ListField(); }
-  void SetListField(const String& Value) { m_lookup.SetListField(Value); }
   void Click() override;
 
  private:
@@ -78,21 +88,11 @@ class TDBLookupListBox : public TCustomListBox, public TFieldControl {
 };
 
 /// A drop-down list of the list source's records, as TDBLookupListBox.
-class TDBLookupComboBox : public TCustomComboBox, public TFieldControl {
+class TDBLookupComboBox : public TCustomComboBox, public TLookupControl {
   VCL_DECLARE_CLASS(TDBLookupComboBox)
  public:
-  TFieldDataLink& FieldLink() override { return m_lookup.Data(); }
+  TLookupLink& LookupLink() override { return m_lookup; }
   explicit TDBLookupComboBox(TComponent* AOwner);
-  TDataSource* DataSource() const { return m_lookup.Data().DataSource(); }
-  void SetDataSource(TDataSource* Value) { m_lookup.Data().SetDataSource(Value); }
-  const String& DataField() const { return m_lookup.Data().FieldName(); }
-  void SetDataField(const String& Value) { m_lookup.Data().SetFieldName(Value); }
-  TDataSource* ListSource() const { return m_lookup.ListSource(); }
-  void SetListSource(TDataSource* Value) { m_lookup.SetListSource(Value); }
-  const String& KeyField() const { return m_lookup.KeyField(); }
-  void SetKeyField(const String& Value) { m_lookup.SetKeyField(Value); }
-  const String& ListField() const { return m_lookup.ListField(); }
-  void SetListField(const String& Value) { m_lookup.SetListField(Value); }
 
  private:
   void list_change(TObject*);

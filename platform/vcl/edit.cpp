@@ -423,9 +423,8 @@ void TCustomEdit::PaintWindow(HDC DC) {
 // well. On the screen and through WM_PRINT the client area's clip leaves them to the non-client paint.
 void TCustomEdit::paint_scroll_bars(HDC DC) {
   if (ScrollBarsShown() == ssNone) return;
-  const RECT in = NonClientInsets();
   const int saved = SaveDC(DC);
-  MoveWindowOrg(DC, -in.left, -in.top);
+  LeaveClientArea(DC);
   PaintNonClient(DC);
   RestoreDC(DC, saved);
 }

@@ -46,25 +46,19 @@ namespace {
 // The classes every form description may name without registering them first.
 void register_standard_classes() {
   static const bool done = [] {
-    for (TClass c : {TButton::StaticClass(), TCheckBox::StaticClass(), TLabel::StaticClass(),
-                     TPanel::StaticClass(), TGroupBox::StaticClass(), TImage::StaticClass(),
-                     TScrollBox::StaticClass(), TPrintDialog::StaticClass()}) {
-      RegisterClass(c);
-    }
-    for (TClass c : {TDrawGrid::StaticClass(), TStringGrid::StaticClass()}) RegisterClass(c);
-    for (TClass c : {TRadioButton::StaticClass(), TBitBtn::StaticClass(),
-                     TSpeedButton::StaticClass(), TStaticText::StaticClass(),
-                     TBevel::StaticClass(),       TShape::StaticClass(),
-                     TPaintBox::StaticClass(),    TSplitter::StaticClass(),
-                     TScrollBar::StaticClass(),   TStatusBar::StaticClass(),
-                     TTrackBar::StaticClass(),    TProgressBar::StaticClass(),
-                     TUpDown::StaticClass(),      THeaderControl::StaticClass(),
-                     TImageList::StaticClass(),   TActionList::StaticClass(),
-                     TAction::StaticClass(),      TTimer::StaticClass(),
-                     TMainMenu::StaticClass(),    TPopupMenu::StaticClass(),
-                     TMenuItem::StaticClass(),    TOpenDialog::StaticClass(),
-                     TSaveDialog::StaticClass(),  TFontDialog::StaticClass(),
-                     TColorDialog::StaticClass(), TPrinterSetupDialog::StaticClass()})
+    for (TClass c :
+         {TButton::StaticClass(),      TCheckBox::StaticClass(),    TLabel::StaticClass(),
+          TPanel::StaticClass(),       TGroupBox::StaticClass(),    TImage::StaticClass(),
+          TScrollBox::StaticClass(),   TPrintDialog::StaticClass(), TDrawGrid::StaticClass(),
+          TStringGrid::StaticClass(),  TRadioButton::StaticClass(), TBitBtn::StaticClass(),
+          TSpeedButton::StaticClass(), TStaticText::StaticClass(),  TBevel::StaticClass(),
+          TShape::StaticClass(),       TPaintBox::StaticClass(),    TSplitter::StaticClass(),
+          TScrollBar::StaticClass(),   TStatusBar::StaticClass(),   TTrackBar::StaticClass(),
+          TProgressBar::StaticClass(), TUpDown::StaticClass(),      THeaderControl::StaticClass(),
+          TImageList::StaticClass(),   TActionList::StaticClass(),  TAction::StaticClass(),
+          TTimer::StaticClass(),       TMainMenu::StaticClass(),    TPopupMenu::StaticClass(),
+          TMenuItem::StaticClass(),    TOpenDialog::StaticClass(),  TSaveDialog::StaticClass(),
+          TFontDialog::StaticClass(),  TColorDialog::StaticClass(), TPrinterSetupDialog::StaticClass()})
       RegisterClass(c);
     vcl::register_text_controls();
     vcl::register_db_classes();

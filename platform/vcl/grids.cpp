@@ -436,12 +436,9 @@ void TCustomGrid::InvalidateCell(int, int) { Invalidate(); }
 // the client area goes inside the frame there, so that the copy is the grid as the screen shows it.
 namespace {
 template <typename F>
-void in_client_of_copy(TCustomGrid& grid, HDC dc, RECT insets, F&& paint) {
+void in_client_of_copy(TCustomGrid& grid, HDC dc, F&& paint) {
   const int saved = SaveDC(dc);
-  if (grid.ControlState().Contains(csPaintCopy)) {
-    MoveWindowOrg(dc, insets.left, insets.top);
-    IntersectClipRect(dc, 0, 0, grid.ClientWidth(), grid.ClientHeight());
-  }
+  if (grid.ControlState().Contains(csPaintCopy)) grid.EnterClientArea(dc);
   paint();
   RestoreDC(dc, saved);
 }
@@ -452,12 +449,11 @@ void TCustomGrid::WMPaint(TMessage& Message) {
     TCustomControl::WMPaint(Message);
     return;
   }
-  in_client_of_copy(*this, reinterpret_cast<HDC>(Message.WParam), NonClientInsets(),
-                    [&] { TCustomControl::WMPaint(Message); });
+  in_client_of_copy(*this, reinterpret_cast<HDC>(Message.WParam), [&] { TCustomControl::WMPaint(Message); });
 }
 
 void TCustomGrid::WMEraseBkgnd(TMessage& Message) {
-  in_client_of_copy(*this, reinterpret_cast<HDC>(Message.WParam), NonClientInsets(),
+  in_client_of_copy(*this, reinterpret_cast<HDC>(Message.WParam),
                     [&] { TCustomControl::WMEraseBkgnd(Message); });
 }
 

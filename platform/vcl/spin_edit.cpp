@@ -9,7 +9,6 @@
 #include "platform/vcl/control_input.h"
 
 struct SpinEditAccess : TSpinEdit {
-  using TSpinEdit::ClientPrint;
   using TSpinEdit::SpinChar;
   using TSpinEdit::SpinKeyDown;
   using TSpinEdit::SpinLButtonDown;
@@ -30,7 +29,6 @@ const TPropInfo kSpinEditProps[] = {
 };
 
 const TMessageEntry kSpinEditMessages[] = {
-    MessageHandler<&SpinEditAccess::ClientPrint>(WM_PRINT),
     MessageHandler<&SpinEditAccess::SpinLButtonDown>(WM_LBUTTONDOWN),
     MessageHandler<&SpinEditAccess::SpinKeyDown>(WM_KEYDOWN),
     MessageHandler<&SpinEditAccess::SpinChar>(WM_CHAR),
@@ -123,8 +121,4 @@ void TSpinEdit::SpinChar(TMessage& Message) {
   const auto ch = static_cast<char16_t>(Message.WParam);
   if (ch >= u' ' && !(ch >= u'0' && ch <= u'9') && !(ch == u'-' && SelStart() == 0)) return;
   WMChar(Message);
-}
-
-void TSpinEdit::ClientPrint(TMessage& Message) {
-  if (!vcl::print_client_only(*this, Message)) WMPrint(Message);
 }

@@ -28,7 +28,7 @@ class TSpinEdit : public TCustomEdit {
   void SpinLButtonDown(TMessage& Message);
   void SpinKeyDown(TMessage& Message);
   void SpinChar(TMessage& Message);
-  void ClientPrint(TMessage& Message);
+  bool PrintsClientInWindow() const override { return false; }
   friend struct SpinEditAccess;
 
  private:

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -94,25 +95,47 @@ void SetStrProp(TObject* Instance, PPropInfo PropInfo, const String& Value);
 TObject* GetObjectProp(const TObject* Instance, PPropInfo PropInfo);
 
 // ---------------------------------------------------------------------------------------------
-// Builders of property tables. Getters are const member functions, setters take the value.
+// Builders of property tables. Getters are const member functions, setters take the value. Owner names
+// the class whose table holds the property when the accessors belong to a base that is no TObject.
 
 namespace vcl_detail {
 
-template <auto G>
-struct GetterOf;
-template <typename C, typename R, R (C::*G)() const>
-struct GetterOf<G> {
-  using Class = C;
-  using Result = std::remove_cvref_t<R>;
-  static decltype(auto) call(const TObject* self) { return (static_cast<const C*>(self)->*G)(); }
+/// The object an accessor runs on. The property tables are built per class, so self is an Owner, the class
+/// whose table holds the property (without one, the accessor's own class C): it is cast down to Owner
+/// and then converted to C. Going through Owner lets an accessor belong to a base that is no TObject (a
+/// mix-in such as the data-aware controls' field control), which no cast from TObject alone can reach.
+template <typename C, typename Owner>
+struct AccessorHost {
+  using Type = std::conditional_t<std::is_void_v<Owner>, C, Owner>;
+  static_assert(std::is_base_of_v<TObject, Type>,
+                "an accessor of a class that is no TObject needs its owner class");
+  static_assert(std::is_base_of_v<C, Type>, "the owner class must derive from the accessor's class");
 };
 
-template <auto S>
+template <typename C, typename Owner>
+const C* accessor_object(const TObject* self) {
+  return static_cast<const typename AccessorHost<C, Owner>::Type*>(self);
+}
+template <typename C, typename Owner>
+C* accessor_object(TObject* self) {
+  return static_cast<typename AccessorHost<C, Owner>::Type*>(self);
+}
+
+template <auto G, typename Owner = void>
+struct GetterOf;
+template <typename C, typename R, R (C::*G)() const, typename Owner>
+struct GetterOf<G, Owner> {
+  using Class = C;
+  using Result = std::remove_cvref_t<R>;
+  static decltype(auto) call(const TObject* self) { return (accessor_object<C, Owner>(self)->*G)(); }
+};
+
+template <auto S, typename Owner = void>
 struct SetterOf;
-template <typename C, typename V, void (C::*S)(V)>
-struct SetterOf<S> {
+template <typename C, typename V, void (C::*S)(V), typename Owner>
+struct SetterOf<S, Owner> {
   using Value = std::remove_cvref_t<V>;
-  static void call(TObject* self, const Value& v) { (static_cast<C*>(self)->*S)(v); }
+  static void call(TObject* self, const Value& v) { (accessor_object<C, Owner>(self)->*S)(v); }
 };
 
 bool ident_ordinal(const TPropInfo& info, const TValue& value, std::int64_t& ordinal);
@@ -120,11 +143,11 @@ bool set_bits(const TPropInfo& info, const TValue& value, std::uint32_t& bits);
 
 }  // namespace vcl_detail
 
-template <auto Getter, auto Setter>
+template <auto Getter, auto Setter, typename Owner = void>
 constexpr TPropInfo IntProp(const char* name,
                             bool (*ident_to_int)(std::string_view, std::int64_t&) = nullptr) {
-  using G = vcl_detail::GetterOf<Getter>;
-  using S = vcl_detail::SetterOf<Setter>;
+  using G = vcl_detail::GetterOf<Getter, Owner>;
+  using S = vcl_detail::SetterOf<Setter, Owner>;
   return TPropInfo{
       name,
       TTypeKind::tkInteger,
@@ -145,10 +168,10 @@ constexpr TPropInfo IntProp(const char* name,
       ident_to_int};
 }
 
-template <auto Getter, auto Setter>
+template <auto Getter, auto Setter, typename Owner = void>
 constexpr TPropInfo StrProp(const char* name) {
-  using G = vcl_detail::GetterOf<Getter>;
-  using S = vcl_detail::SetterOf<Setter>;
+  using G = vcl_detail::GetterOf<Getter, Owner>;
+  using S = vcl_detail::SetterOf<Setter, Owner>;
   return TPropInfo{name, TTypeKind::tkString,
                    [](const TObject* self, const TPropInfo&) { return TValue(String(G::call(self))); },
                    [](TObject* self, const TPropInfo&, const TValue& v) {
@@ -162,10 +185,10 @@ constexpr TPropInfo StrProp(const char* name) {
 inline constexpr std::string_view kBooleanNames[] = {"False", "True"};
 
 /// An enumeration property (booleans included) whose identifiers are listed by ordinal.
-template <auto Getter, auto Setter, std::size_t N>
+template <auto Getter, auto Setter, typename Owner = void, std::size_t N>
 constexpr TPropInfo EnumProp(const char* name, const std::string_view (&names)[N]) {
-  using G = vcl_detail::GetterOf<Getter>;
-  using S = vcl_detail::SetterOf<Setter>;
+  using G = vcl_detail::GetterOf<Getter, Owner>;
+  using S = vcl_detail::SetterOf<Setter, Owner>;
   return TPropInfo{
       name,
       TTypeKind::tkEnumeration,
@@ -180,16 +203,16 @@ constexpr TPropInfo EnumProp(const char* name, const std::string_view (&names)[N
       N};
 }
 
-template <auto Getter, auto Setter>
+template <auto Getter, auto Setter, typename Owner = void>
 constexpr TPropInfo BoolProp(const char* name) {
-  return EnumProp<Getter, Setter>(name, kBooleanNames);
+  return EnumProp<Getter, Setter, Owner>(name, kBooleanNames);
 }
 
 /// A set property over an enumeration whose identifiers are listed by ordinal.
-template <auto Getter, auto Setter, std::size_t N>
+template <auto Getter, auto Setter, typename Owner = void, std::size_t N>
 constexpr TPropInfo SetProp(const char* name, const std::string_view (&names)[N]) {
-  using G = vcl_detail::GetterOf<Getter>;
-  using S = vcl_detail::SetterOf<Setter>;
+  using G = vcl_detail::GetterOf<Getter, Owner>;
+  using S = vcl_detail::SetterOf<Setter, Owner>;
   return TPropInfo{name,
                    TTypeKind::tkSet,
                    [](const TObject* self, const TPropInfo&) {
@@ -206,10 +229,10 @@ constexpr TPropInfo SetProp(const char* name, const std::string_view (&names)[N]
 }
 
 /// A property written as a parenthesised list: the getter and setter take a TListValue.
-template <auto Getter, auto Setter>
+template <auto Getter, auto Setter, typename Owner = void>
 constexpr TPropInfo ListProp(const char* name) {
-  using G = vcl_detail::GetterOf<Getter>;
-  using S = vcl_detail::SetterOf<Setter>;
+  using G = vcl_detail::GetterOf<Getter, Owner>;
+  using S = vcl_detail::SetterOf<Setter, Owner>;
   return TPropInfo{name, TTypeKind::tkList,
                    [](const TObject* self, const TPropInfo&) { return TValue(G::call(self)); },
                    [](TObject* self, const TPropInfo&, const TValue& v) {
@@ -221,9 +244,9 @@ constexpr TPropInfo ListProp(const char* name) {
 }
 
 /// A property holding a sub-object (a font, a brush, a scroll bar) whose own properties are set in turn.
-template <auto Getter>
+template <auto Getter, typename Owner = void>
 constexpr TPropInfo ClassProp(const char* name) {
-  using G = vcl_detail::GetterOf<Getter>;
+  using G = vcl_detail::GetterOf<Getter, Owner>;
   return TPropInfo{name, TTypeKind::tkClass,
                    [](const TObject* self, const TPropInfo&) {
                      return TValue(static_cast<TObject*>(
@@ -236,10 +259,10 @@ constexpr TPropInfo ClassProp(const char* name) {
 /// data source's dataset), named in a form description by the component's name and set once the whole
 /// description is read; the setter takes a pointer to the component's class or nil, and the value is
 /// refused for a component of another class.
-template <auto Getter, auto Setter>
+template <auto Getter, auto Setter, typename Owner = void>
 constexpr TPropInfo ComponentProp(const char* name) {
-  using G = vcl_detail::GetterOf<Getter>;
-  using S = vcl_detail::SetterOf<Setter>;
+  using G = vcl_detail::GetterOf<Getter, Owner>;
+  using S = vcl_detail::SetterOf<Setter, Owner>;
   return TPropInfo{
       name, TTypeKind::tkComponent,
       [](const TObject* self, const TPropInfo&) {
@@ -257,10 +280,10 @@ constexpr TPropInfo ComponentProp(const char* name) {
 }
 
 /// An event property; the event type's parameters are its signature.
-template <auto Getter, auto Setter>
+template <auto Getter, auto Setter, typename Owner = void>
 constexpr TPropInfo MethodProp(const char* name) {
-  using G = vcl_detail::GetterOf<Getter>;
-  using S = vcl_detail::SetterOf<Setter>;
+  using G = vcl_detail::GetterOf<Getter, Owner>;
+  using S = vcl_detail::SetterOf<Setter, Owner>;
   return TPropInfo{name, TTypeKind::tkMethod,
                    [](const TObject* self, const TPropInfo&) {
                      return TValue(TMethodValue{G::call(self).Method(), nullptr});

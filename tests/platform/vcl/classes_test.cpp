@@ -60,6 +60,38 @@ const TMessageEntry kCounterMessages[] = {MessageHandler<&TCounter::WMUser>(WM_U
 }
 VCL_DEFINE_CLASS(TCounter, TWinControl, VCL_TABLE(Messages, kCounterMessages))
 
+// A component whose published properties belong to a mix-in that is no TObject. The mix-in comes first,
+// so the TObject part does not start where the object does and only a cast through the component's own
+// class finds the mix-in.
+class TTagged {
+ public:
+  const String& Note() const { return m_note; }
+  void SetNote(const String& Value) { m_note = Value; }
+  TComponent* Partner() const { return m_partner; }
+  void SetPartner(TComponent* Value) { m_partner = Value; }
+  int Weight() const { return m_weight; }
+  void SetWeight(int Value) { m_weight = Value; }
+
+ private:
+  String m_note;
+  TComponent* m_partner = nullptr;
+  int m_weight = 0;
+};
+
+class TTaggedComponent : public TTagged, public TComponent {
+  VCL_DECLARE_CLASS(TTaggedComponent)
+ public:
+  using TComponent::TComponent;
+};
+namespace {
+const TPropInfo kTaggedProps[] = {
+    StrProp<&TTaggedComponent::Note, &TTaggedComponent::SetNote, TTaggedComponent>("Note"),
+    ComponentProp<&TTaggedComponent::Partner, &TTaggedComponent::SetPartner, TTaggedComponent>("Partner"),
+    IntProp<&TTaggedComponent::Weight, &TTaggedComponent::SetWeight, TTaggedComponent>("Weight"),
+};
+}  // namespace
+VCL_DEFINE_CLASS(TTaggedComponent, TComponent, VCL_TABLE(Props, kTaggedProps))
+
 namespace {
 
 using vcl_test::VclTest;
@@ -108,6 +140,32 @@ TEST_F(VclTest, OnPaintIsPublishedByTFormOnly) {
   EXPECT_EQ(GetPropInfo(plain.get(), "OnPaint"), nullptr);
   EXPECT_NE(GetPropInfo(plain.get(), "OnCreate"), nullptr);
   EXPECT_EQ(GetPropInfo(TPlainForm::StaticClass(), "onpaint"), nullptr);  // names are exact
+}
+
+TEST_F(VclTest, PublishedPropertiesOfAMixInReachTheMixIn) {
+  auto tagged = std::unique_ptr<TTaggedComponent>(New<TTaggedComponent>(nullptr));
+  auto other = std::unique_ptr<TTaggedComponent>(New<TTaggedComponent>(nullptr));
+  TObject* object = tagged.get();
+  ASSERT_NE(static_cast<void*>(object), static_cast<void*>(static_cast<TTagged*>(tagged.get())));
+
+  PPropInfo note = GetPropInfo(object, "Note");
+  ASSERT_NE(note, nullptr);
+  SetStrProp(object, note, u"first");
+  EXPECT_EQ(tagged->Note(), u"first");
+  EXPECT_EQ(GetStrProp(object, note), u"first");
+
+  PPropInfo weight = GetPropInfo(object, "Weight");
+  ASSERT_NE(weight, nullptr);
+  SetOrdProp(object, weight, 7);
+  EXPECT_EQ(tagged->Weight(), 7);
+  EXPECT_EQ(GetOrdProp(object, weight), 7);
+
+  PPropInfo partner = GetPropInfo(object, "Partner");
+  ASSERT_NE(partner, nullptr);
+  ASSERT_TRUE(partner->Set(object, *partner, TValue(static_cast<TObject*>(other.get()))));
+  EXPECT_EQ(tagged->Partner(), other.get());
+  EXPECT_EQ(GetObjectProp(object, partner), other.get());
+  EXPECT_EQ(other->Partner(), nullptr) << "the other component's mix-in stays untouched";
 }
 
 TEST_F(VclTest, OwnerDestroysWhatItOwnsAndFreeLeavesTheOwner) {

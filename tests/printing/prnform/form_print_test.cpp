@@ -65,6 +65,24 @@ TEST_F(FormPrinterTest, OneToOneEqualsTheFormPaintedDirectly) {
   }
 }
 
+// The form is drawn off screen into a true-colour bitmap, so a palette screen changes none of its colours.
+TEST_F(FormPrinterTest, AnEightBitScreenLeavesThePrintedColoursTrue) {
+  SampleForm sample;
+  const int w = sample.width();
+  const int h = sample.height();
+  const std::vector<COLORREF> direct = painted_directly(sample);
+  ASSERT_NE(std::find(direct.begin(), direct.end(), RGB(200, 30, 30)), direct.end());
+  gdi::testing::ScopedScreen palette_screen(1024, 768, 8);
+  for (bool banding : {true, false}) {
+    const PrintCall c{w + 20, h + 20, 10, 10, w, h, TRect(0, 0, w + 20, h + 20), banding};
+    const std::vector<COLORREF> printed = crop(print_form(sample.form(), c), 10, 10, w, h);
+    const auto first = std::mismatch(printed.begin(), printed.end(), direct.begin(), direct.end()).first;
+    EXPECT_TRUE(printed == direct) << "banding " << banding << ", first difference at ("
+                                   << (first - printed.begin()) % w << ", " << (first - printed.begin()) / w
+                                   << ")";
+  }
+}
+
 // The menu bar lies in the frame: a form with a menu prints its client area alone, as painted directly.
 TEST_F(FormPrinterTest, AMenuBarStaysOffThePage) {
   SampleForm sample;
