@@ -115,14 +115,16 @@ bool TextCaret::key_message(TMessage& Message) {
   const int line = m_host->line_of(m_caret);
   switch (Message.WParam) {
     case VK_LEFT:
+    case VK_RIGHT: {
       // Without Shift an arrow first collapses a selection to its edge on that side.
-      if (sel_length() > 0 && !shift) move(sel_start(), false);
-      else move(step(m_caret, -1), shift);
+      const bool left = Message.WParam == VK_LEFT;
+      if (sel_length() > 0 && !shift) {
+        move(left ? sel_start() : sel_end(), false);
+      } else {
+        move(step(m_caret, left ? -1 : 1), shift);
+      }
       return true;
-    case VK_RIGHT:
-      if (sel_length() > 0 && !shift) move(sel_end(), false);
-      else move(step(m_caret, 1), shift);
-      return true;
+    }
     case VK_HOME:
       move(ctrl ? 0 : m_host->line_start(line), shift);
       return true;
@@ -135,8 +137,8 @@ bool TextCaret::key_message(TMessage& Message) {
     case VK_NEXT: {
       if (!multi_line) return false;
       const int page = m_host->page_lines();
-      const int delta = Message.WParam == VK_UP     ? -1
-                        : Message.WParam == VK_DOWN ? 1
+      const int delta = Message.WParam == VK_UP      ? -1
+                        : Message.WParam == VK_DOWN  ? 1
                         : Message.WParam == VK_PRIOR ? -page
                                                      : page;
       vertical(delta, shift);
@@ -166,7 +168,8 @@ void TextCaret::mouse_down(TWinControl& Control, TMessage& Message) {
     const int top = m_host->first_line();
     if (p.Y < kArrow) return m_host->scroll_to_line(top - 1);
     if (p.Y >= client.Bottom - kArrow) return m_host->scroll_to_line(top + 1);
-    return m_host->scroll_to_line(top + (p.Y < client.Bottom / 2 ? -m_host->page_lines() : m_host->page_lines()));
+    return m_host->scroll_to_line(top +
+                                  (p.Y < client.Bottom / 2 ? -m_host->page_lines() : m_host->page_lines()));
   }
   if (p.X >= client.Right || p.Y >= client.Bottom) return;
   move(m_host->char_at_point(p), (Message.WParam & MK_SHIFT) != 0);
@@ -190,7 +193,8 @@ void TextCaret::double_click(TWinControl& Control, TMessage& Message) {
 }
 
 void TextCaret::mouse_move(TMessage& Message) {
-  if (m_selecting && (Message.WParam & MK_LBUTTON) != 0) move(m_host->char_at_point(point_of(Message.LParam)), true);
+  if (m_selecting && (Message.WParam & MK_LBUTTON) != 0)
+    move(m_host->char_at_point(point_of(Message.LParam)), true);
 }
 
 void TextCaret::mouse_up(TWinControl& Control) {
