@@ -579,7 +579,8 @@ void SdlSurface::handle_mouse(HWND root, UINT msg, int x, int y, int clicks) {
   if (!enabled_chain(target)) return;
   POINT p{x, y};
   MapWindowPoints(root, target, &p, 1);
-  if (msg == WM_LBUTTONDOWN && clicks >= 2 && class_takes_double_clicks(target)) msg = WM_LBUTTONDBLCLK;
+  // Presses pair up: the second of two quick ones is the double click, the third starts a new pair.
+  if (msg == WM_LBUTTONDOWN && clicks % 2 == 0 && class_takes_double_clicks(target)) msg = WM_LBUTTONDBLCLK;
   if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
     SetActiveWindow(root);
     SetCapture(target);
