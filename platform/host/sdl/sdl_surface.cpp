@@ -402,10 +402,19 @@ std::vector<std::uint32_t> SdlSurface::presented_frame(HWND root, int& width, in
   return out;
 }
 
+// The events are read up to a button press: what follows it waits until the program has taken the
+// press (which may move the focus the keys after it go to).
+void SdlSurface::handle_waiting_events() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) {
+    handle(e);
+    if (e.type == SDL_MOUSEBUTTONDOWN) return;
+  }
+}
+
 void SdlSurface::poll_messages() {
   sync();
-  SDL_Event e;
-  while (SDL_PollEvent(&e) != 0) handle(e);
+  handle_waiting_events();
   sync();
   present_all();
 }
@@ -416,7 +425,7 @@ bool SdlSurface::wait_for_messages() {
   SDL_Event e;
   if (SDL_WaitEvent(&e) == 0) return false;
   handle(e);
-  while (SDL_PollEvent(&e) != 0) handle(e);
+  if (e.type != SDL_MOUSEBUTTONDOWN) handle_waiting_events();
   return true;
 }
 
@@ -426,7 +435,7 @@ bool SdlSurface::wait_for_messages_until(int timeout_ms) {
   SDL_Event e;
   if (SDL_WaitEventTimeout(&e, timeout_ms) == 0) return true;  // timed out: a timer is due
   handle(e);
-  while (SDL_PollEvent(&e) != 0) handle(e);
+  if (e.type != SDL_MOUSEBUTTONDOWN) handle_waiting_events();
   return true;
 }
 

@@ -264,6 +264,25 @@ TEST_F(ControlInput, TypingCaretKeysAndShiftSelectionInTheEditAndTheMemo) {
   EXPECT_TRUE(screen_shows_rendering());
 }
 
+// Keys typed at once after a click that moves the focus go to the control clicked, however quickly
+// they follow: the program takes the click before the keys that came after it.
+TEST_F(ControlInput, KeysTypedRightAfterAClickGoToTheControlClicked) {
+  show_form(kTextForm);
+  auto* edit = find<TEdit>(u"Edit1");
+  auto* memo = find<TMemo>(u"Memo1");
+  edit->SetFocus();
+  ASSERT_TRUE(pump_until([&] { return edit->Focused(); }));
+  // Nothing is pumped between the click and the keys: both wait in the display's queue together.
+  const TPoint at = form_point(memo, 20, 10);
+  ASSERT_EQ(
+      host_test::run({"xdotool", "mousemove", "--window", std::to_string(window()), std::to_string(at.X),
+                      std::to_string(at.Y), "click", "1", "type", "--delay", "20", "abc"}),
+      0);
+  EXPECT_TRUE(pump_until([&] { return memo->Text() == u"abc"; }))
+      << "memo: " << kernel::to_utf8(memo->Text()) << ", edit: " << kernel::to_utf8(edit->Text());
+  EXPECT_EQ(edit->Text(), u"");
+}
+
 // A double click needs the window class to take double clicks; it selects the word under the pointer.
 // Only a press near the one before, and only the second of a pair, makes one.
 TEST_F(ControlInput, ADoubleClickSelectsAWordInTheEditAndTheRichEdit) {
@@ -350,10 +369,11 @@ TEST_F(ControlInput, TheListBoxCheckListBoxAndComboBoxSelectByMouseAndKeys) {
   ClientToScreen(drop->Handle(), &at);
   RECT outer{};
   GetWindowRect(drop->Handle(), &outer);
-  ASSERT_EQ(host_test::run({"xdotool", "mousemove", "--sync", "--window",
-                            std::to_string(m_host->x11_window(drop->Handle())), std::to_string(at.x - outer.left),
-                            std::to_string(at.y - outer.top), "click", "1"}),
-            0);
+  ASSERT_EQ(
+      host_test::run({"xdotool", "mousemove", "--sync", "--window",
+                      std::to_string(m_host->x11_window(drop->Handle())), std::to_string(at.x - outer.left),
+                      std::to_string(at.y - outer.top), "click", "1"}),
+      0);
   EXPECT_TRUE(pump_until([&] { return combo->ItemIndex() == 2 && !combo->DroppedDown(); }));
   EXPECT_EQ(combo->Text(), u"Blue");
   EXPECT_TRUE(screen_shows_rendering());
@@ -398,7 +418,8 @@ TEST_F(ControlInput, TabsSwitchByClickAndCtrlTabAndTheGridMovesAndScrolls) {
   EXPECT_TRUE(pump_until([&] { return pages->ActivePageIndex() == 1; }));
   EXPECT_TRUE(screen_shows_rendering());
   key("ctrl+Tab");
-  EXPECT_TRUE(pump_until([&] { return pages->ActivePageIndex() == 0; })) << "Ctrl+Tab goes round to the first";
+  EXPECT_TRUE(pump_until([&] { return pages->ActivePageIndex() == 0; }))
+      << "Ctrl+Tab goes round to the first";
   EXPECT_TRUE(screen_shows_rendering());
 
   const TRect cell = grid->CellRect(2, 2);
@@ -414,11 +435,10 @@ TEST_F(ControlInput, TabsSwitchByClickAndCtrlTabAndTheGridMovesAndScrolls) {
   EXPECT_GE(grid->Row(), grid->TopRow());
   const int top = grid->TopRow();
   ASSERT_EQ(host_test::run({"xdotool", "mousemove", "--sync", "--window", std::to_string(window()),
-                            std::to_string(form_point(grid, 60, 60).X), std::to_string(form_point(grid, 60, 60).Y),
-                            "click", "4"}),
+                            std::to_string(form_point(grid, 60, 60).X),
+                            std::to_string(form_point(grid, 60, 60).Y), "click", "4"}),
             0);
-  EXPECT_TRUE(pump_until([&] { return grid->TopRow() < top; }))
-      << "the wheel scrolls back up";
+  EXPECT_TRUE(pump_until([&] { return grid->TopRow() < top; })) << "the wheel scrolls back up";
   EXPECT_TRUE(screen_shows_rendering());
 }
 
