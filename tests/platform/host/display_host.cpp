@@ -82,7 +82,8 @@ std::vector<std::uint32_t> DisplayHost::rendered() const {
   m_form->Perform(WM_PRINT, reinterpret_cast<WPARAM>(s.dc()), PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
   std::vector<std::uint32_t> out;
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) out.push_back(rgb_of(s.at(x + origin.x - outer.left, y + origin.y - outer.top)));
+    for (int x = 0; x < w; ++x)
+      out.push_back(rgb_of(s.at(x + origin.x - outer.left, y + origin.y - outer.top)));
   }
   return out;
 }
@@ -137,8 +138,8 @@ void DisplayHost::drag(TWinControl* control, int x0, int y0, int x1, int y1) {
   const TPoint from = form_point(control, x0, y0);
   const TPoint to = form_point(control, x1, y1);
   const std::string w = std::to_string(window());
-  ASSERT_EQ(run({"xdotool", "mousemove", "--sync", "--window", w, std::to_string(from.X), std::to_string(from.Y),
-                 "mousedown", "1"}),
+  ASSERT_EQ(run({"xdotool", "mousemove", "--sync", "--window", w, std::to_string(from.X),
+                 std::to_string(from.Y), "mousedown", "1"}),
             0);
   // The press is taken before the pointer moves on, as a hand holds the button a moment.
   pump_a_while();
@@ -151,8 +152,8 @@ void DisplayHost::drag(TWinControl* control, int x0, int y0, int x1, int y1) {
 }
 
 void DisplayHost::key(const std::string& names) {
-  std::vector<std::string> args = {"xdotool", "windowfocus", "--sync", std::to_string(window()), "key", "--delay",
-                                   "30"};
+  std::vector<std::string> args = {"xdotool", "windowfocus", "--sync", std::to_string(window()),
+                                   "key",     "--delay",     "30"};
   for (std::size_t at = 0; at < names.size();) {
     const std::size_t end = std::min(names.find(' ', at), names.size());
     if (end > at) args.push_back(names.substr(at, end - at));
@@ -162,7 +163,8 @@ void DisplayHost::key(const std::string& names) {
 }
 
 void DisplayHost::type(const std::string& text) {
-  ASSERT_EQ(run({"xdotool", "windowfocus", "--sync", std::to_string(window()), "type", "--delay", "30", text}), 0);
+  ASSERT_EQ(
+      run({"xdotool", "windowfocus", "--sync", std::to_string(window()), "type", "--delay", "30", text}), 0);
 }
 
 }  // namespace host_test
