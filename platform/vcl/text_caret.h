@@ -2,6 +2,8 @@
 // editing keys, over whatever text model and layout the control keeps.
 #pragma once
 
+#include <algorithm>
+
 #include "platform/vcl/controls.h"
 #include "platform/vcl/types.h"
 
