@@ -40,6 +40,17 @@ bool number_passes(UINT msg, UINT min, UINT max) {
   return (min == 0 && max == 0) || (msg >= min && msg <= max);
 }
 
+// A mouse press that the caller is about to take waits in the queue. The press may move the focus, and
+// the platform turns the keys that came after it into messages for the focus only as they are taken;
+// so the display's further input is read once the press is taken.
+bool press_waits(HWND filter, UINT min, UINT max) {
+  return std::any_of(queue().messages.begin(), queue().messages.end(), [&](const MSG& m) {
+    const bool press = m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN ||
+                       m.message == WM_MBUTTONDOWN || m.message == WM_LBUTTONDBLCLK;
+    return press && window_passes(m.hwnd, filter) && number_passes(m.message, min, max);
+  });
+}
+
 // A visible window passing the filter that waits for paint, parents before children.
 HWND window_needing_paint(HWND filter) {
   auto& table = WindowTable::instance();
@@ -83,7 +94,7 @@ void PostQuitMessage(int nExitCode) {
 
 BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
   if (lpMsg == nullptr) return FALSE;
-  user::window_surface().poll_messages();
+  if (!user::press_waits(hWnd, wMsgFilterMin, wMsgFilterMax)) user::window_surface().poll_messages();
   auto& q = user::queue();
   auto it = std::find_if(q.messages.begin(), q.messages.end(), [&](const MSG& m) {
     return user::window_passes(m.hwnd, hWnd) && user::number_passes(m.message, wMsgFilterMin, wMsgFilterMax);

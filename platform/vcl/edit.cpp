@@ -9,6 +9,7 @@
 #include "platform/vcl/control_input.h"
 #include "platform/vcl/control_paint.h"
 #include "platform/vcl/text_metrics.h"
+#include "platform/vcl/view_paint.h"
 
 struct EditAccess : TCustomEdit {
   using TCustomEdit::EMMessage;
@@ -16,6 +17,7 @@ struct EditAccess : TCustomEdit {
   using TCustomEdit::WMGetText;
   using TCustomEdit::WMGetTextLength;
   using TCustomEdit::WMKeyDown;
+  using TCustomEdit::WMLButtonDblClk;
   using TCustomEdit::WMLButtonDown;
   using TCustomEdit::WMLButtonUp;
   using TCustomEdit::WMMouseMove;
@@ -49,6 +51,7 @@ const TMessageEntry kEditMessages[] = {
     MessageHandler<&EditAccess::WMChar>(WM_CHAR),
     MessageHandler<&EditAccess::WMKeyDown>(WM_KEYDOWN),
     MessageHandler<&EditAccess::WMLButtonDown>(WM_LBUTTONDOWN),
+    MessageHandler<&EditAccess::WMLButtonDblClk>(WM_LBUTTONDBLCLK),
     MessageHandler<&EditAccess::WMLButtonUp>(WM_LBUTTONUP),
     MessageHandler<&EditAccess::WMMouseMove>(WM_MOUSEMOVE),
     MessageHandler<&EditAccess::WMMouseWheel>(WM_MOUSEWHEEL),
@@ -106,7 +109,7 @@ void TCustomEdit::SetText(const String& Value) {
   }
   if (text == m_text) return;
   m_text = text;
-  m_anchor = m_caret = 0;
+  m_editor.reset();
   m_top_line = 0;
   m_scroll_x = 0;
   InvalidateLayout();
@@ -136,8 +139,6 @@ void TCustomEdit::SetHideSelection(bool Value) {
   Invalidate();
 }
 
-int TCustomEdit::SelStart() const { return std::min(m_anchor, m_caret); }
-int TCustomEdit::SelLength() const { return std::abs(m_caret - m_anchor); }
 String TCustomEdit::SelText() const {
   return m_text.substr(static_cast<std::size_t>(SelStart()), static_cast<std::size_t>(SelLength()));
 }
@@ -155,6 +156,14 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
   const TScrollStyle bars = ScrollBarsShown();
   if (bars == ssVertical || bars == ssBoth) Params.Style |= WS_VSCROLL;
   if (bars == ssHorizontal || bars == ssBoth) Params.Style |= WS_HSCROLL;
+}
+
+// A double click selects a word: the class takes double clicks.
+void TCustomEdit::CreateWnd() {
+  TCreateParams p;
+  CreateParams(p);
+  vcl::register_double_click_class(p.WinClassName);
+  TWinControl::CreateWnd();
 }
 
 void TCustomEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -303,7 +312,7 @@ bool TCustomEdit::ScrollBarState(bool Vertical, int& Range, int& Page, int& Posi
 }
 
 void TCustomEdit::scroll_into_view() {
-  const int line = LineFromChar(m_caret);
+  const int line = LineFromChar(m_editor.caret());
   const int visible = visible_lines();
   if (line < m_top_line) m_top_line = line;
   if (line >= m_top_line + visible) m_top_line = line - visible + 1;
@@ -313,7 +322,7 @@ void TCustomEdit::scroll_into_view() {
   }
   // Horizontally the caret stays inside the format rectangle, a quarter of its width from the edge that
   // it went past, as the platform's edits jump.
-  const int x = x_of(m_caret);
+  const int x = x_of(m_editor.caret());
   const int width = std::max(FormatRect().Width() - 1, 1);
   if (x < m_scroll_x) m_scroll_x = std::max(x - width / 4, 0);
   if (x > m_scroll_x + width) m_scroll_x = x - width + width / 4;
@@ -322,25 +331,16 @@ void TCustomEdit::scroll_into_view() {
 // ---------------------------------------------------------------------------------------------
 // Editing
 
-void TCustomEdit::select(int Anchor, int Caret) {
-  const int size = static_cast<int>(m_text.size());
-  m_anchor = std::clamp(Anchor, 0, size);
-  m_caret = std::clamp(Caret, 0, size);
+void TCustomEdit::selection_moved() {
   scroll_into_view();
   Invalidate();
 }
 
-void TCustomEdit::move_caret(int Index, bool Extend) { select(Extend ? m_anchor : Index, Index); }
+int TCustomEdit::line_start(int Line) const { return lines()[static_cast<std::size_t>(Line)].start; }
+int TCustomEdit::line_end(int Line) const { return lines()[static_cast<std::size_t>(Line)].end; }
+int TCustomEdit::line_y(int Line) const { return FormatRect().Top + (Line - m_top_line) * line_height(); }
 
-int TCustomEdit::step(int Index, int Delta) const {
-  const int size = static_cast<int>(m_text.size());
-  auto crlf_at = [&](int i) {
-    return i >= 0 && i + 1 < size && m_text[static_cast<std::size_t>(i)] == u'\r' &&
-           m_text[static_cast<std::size_t>(i) + 1] == u'\n';
-  };
-  if (Delta < 0) return crlf_at(Index - 2) ? Index - 2 : std::max(Index - 1, 0);
-  return crlf_at(Index) ? Index + 2 : std::min(Index + 1, size);
-}
+String TCustomEdit::typed_line_break() const { return MultiLine() && WantReturns() ? u"\r\n" : u""; }
 
 void TCustomEdit::replace_selection(const String& Value, bool Typed) {
   if (Typed && m_read_only) return;
@@ -360,16 +360,6 @@ void TCustomEdit::replace_selection(const String& Value, bool Typed) {
   const int caret = start + static_cast<int>(insert.size());
   select(caret, caret);
   Change();
-}
-
-void TCustomEdit::delete_char(bool Forward) {
-  if (m_read_only) return;
-  if (SelLength() == 0) {
-    const int other = step(m_caret, Forward ? 1 : -1);
-    if (other == m_caret) return;
-    m_anchor = other;
-  }
-  replace_selection(String(), true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -411,7 +401,7 @@ void TCustomEdit::PaintWindow(HDC DC) {
     }
   }
   if (focused) {
-    const TPoint p = PosFromChar(m_caret);
+    const TPoint p = PosFromChar(m_editor.caret());
     vcl::fill(DC, RECT{p.X, p.Y, p.X + 1, p.Y + height}, clWindowText);
   }
   RestoreDC(DC, saved);
@@ -432,117 +422,23 @@ void TCustomEdit::paint_scroll_bars(HDC DC) {
 // ---------------------------------------------------------------------------------------------
 // Keys and mouse
 
-void TCustomEdit::WMChar(TMessage& Message) {
-  const auto ch = static_cast<char16_t>(Message.WParam);
-  if (ch == 1) {  // Ctrl+A
-    SelectAll();
-    return;
-  }
-  if (ch == 8) {
-    delete_char(false);
-    return;
-  }
-  if (ch == u'\r') {
-    if (MultiLine() && WantReturns()) replace_selection(u"\r\n", true);
-    return;
-  }
-  if (ch == u'\t') {
-    if (MultiLine() && WantTabs()) replace_selection(u"\t", true);
-    return;
-  }
-  if (ch < 0x20) return;
-  replace_selection(String(1, ch), true);
-}
+void TCustomEdit::WMChar(TMessage& Message) { m_editor.char_message(Message); }
 
 void TCustomEdit::WMKeyDown(TMessage& Message) {
-  const bool shift = key_down(VK_SHIFT);
-  const bool ctrl = key_down(VK_CONTROL);
-  const auto& ls = lines();
-  const Line& here = ls[static_cast<std::size_t>(LineFromChar(m_caret))];
-  auto vertical = [&](int delta) {
-    const TPoint p = PosFromChar(m_caret);
-    const int target = std::clamp(LineFromChar(m_caret) + delta, 0, static_cast<int>(ls.size()) - 1);
-    if (target < m_top_line || target >= m_top_line + visible_lines()) {
-      m_top_line = std::clamp(m_top_line + delta, 0, std::max(LineCount() - visible_lines(), 0));
-    }
-    const int y = FormatRect().Top + (target - m_top_line) * line_height();
-    move_caret(CharFromPos(TPoint(p.X, y)), shift);
-  };
-  switch (Message.WParam) {
-    case VK_LEFT:
-      if (SelLength() > 0 && !shift) return move_caret(SelStart(), false);
-      return move_caret(step(m_caret, -1), shift);
-    case VK_RIGHT:
-      if (SelLength() > 0 && !shift) return move_caret(SelStart() + SelLength(), false);
-      return move_caret(step(m_caret, 1), shift);
-    case VK_HOME:
-      return move_caret(ctrl ? 0 : here.start, shift);
-    case VK_END:
-      return move_caret(ctrl ? static_cast<int>(m_text.size()) : here.end, shift);
-    case VK_UP:
-      if (MultiLine()) return vertical(-1);
-      break;
-    case VK_DOWN:
-      if (MultiLine()) return vertical(1);
-      break;
-    case VK_PRIOR:
-      if (MultiLine()) return vertical(-visible_lines());
-      break;
-    case VK_NEXT:
-      if (MultiLine()) return vertical(visible_lines());
-      break;
-    case VK_DELETE:
-      return delete_char(true);
-    case VK_RETURN:
-      if (MultiLine() && WantReturns()) return;  // the WM_CHAR that follows breaks the line
-      break;
-    case VK_TAB:
-      if (MultiLine() && WantTabs()) return;
-      break;
-    default:
-      break;
-  }
-  TWinControl::WMKeyDown(Message);
+  if (!m_editor.key_message(Message)) TWinControl::WMKeyDown(Message);
 }
 
-void TCustomEdit::WMLButtonDown(TMessage& Message) {
-  if (!Enabled()) return;
-  if (HandleAllocated() && GetFocus() != Handle()) ::SetFocus(Handle());
-  const TPoint p = point_of(Message.LParam);
-  const TRect client = ClientRect();
-  if ((WindowStyle() & WS_VSCROLL) != 0 && p.X >= client.Right) {
-    // The vertical scroll bar: its arrows scroll a line, the track above and below a page.
-    constexpr int kArrow = 16;
-    if (p.Y < kArrow) return SetTopLine(m_top_line - 1);
-    if (p.Y >= client.Bottom - kArrow) return SetTopLine(m_top_line + 1);
-    return SetTopLine(m_top_line + (p.Y < client.Bottom / 2 ? -visible_lines() : visible_lines()));
-  }
-  if (p.X >= client.Right || p.Y >= client.Bottom) return;
-  move_caret(CharFromPos(p), (Message.WParam & MK_SHIFT) != 0);
-  m_selecting = true;
-  if (HandleAllocated()) SetCapture(Handle());
-}
-
-void TCustomEdit::WMLButtonUp(TMessage&) {
-  m_selecting = false;
-  if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
-}
+void TCustomEdit::WMLButtonDown(TMessage& Message) { m_editor.mouse_down(*this, Message); }
+void TCustomEdit::WMLButtonDblClk(TMessage& Message) { m_editor.double_click(*this, Message); }
+void TCustomEdit::WMLButtonUp(TMessage&) { m_editor.mouse_up(*this); }
 
 void TCustomEdit::WMMouseMove(TMessage& Message) {
-  if (m_selecting && (Message.WParam & MK_LBUTTON) != 0)
-    move_caret(CharFromPos(point_of(Message.LParam)), true);
+  m_editor.mouse_move(Message);
   TWinControl::WMMouseMove(Message);
 }
 
-void TCustomEdit::WMMouseWheel(TMessage& Message) {
-  if (!MultiLine()) return;
-  const auto delta = static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(Message.WParam)));
-  SetTopLine(m_top_line - delta / WHEEL_DELTA * 3);
-}
-
-void TCustomEdit::WMVScroll(TMessage& Message) {
-  SetTopLine(vcl::scroll_request(Message.WParam, m_top_line, visible_lines(), LineCount()));
-}
+void TCustomEdit::WMMouseWheel(TMessage& Message) { m_editor.wheel_message(Message); }
+void TCustomEdit::WMVScroll(TMessage& Message) { m_editor.vscroll_message(Message); }
 
 void TCustomEdit::WMSetFocus(TMessage& Message) {
   if (m_auto_select && !MultiLine()) SelectAll();
@@ -567,21 +463,9 @@ void TCustomEdit::EMMessage(TMessage& Message) {
   const auto l = Message.LParam;
   const int size = static_cast<int>(m_text.size());
   switch (Message.Msg) {
-    case EM_GETSEL: {
-      const auto start = static_cast<DWORD>(SelStart());
-      const auto end = static_cast<DWORD>(SelStart() + SelLength());
-      if (w != 0) *reinterpret_cast<DWORD*>(w) = start;
-      if (l != 0) *reinterpret_cast<DWORD*>(l) = end;
-      Message.Result = static_cast<LRESULT>(MAKELONG(static_cast<WORD>(start), static_cast<WORD>(end)));
-      return;
-    }
-    case EM_SETSEL: {
-      // -1 as the start removes the selection; an end of -1 means the end of the text.
-      const auto start = static_cast<int>(static_cast<LONG>(w));
-      const auto end = static_cast<int>(static_cast<LONG>(l));
-      if (start < 0) return select(m_caret, m_caret);
-      return select(start, end < 0 ? size : end);
-    }
+    case EM_GETSEL:
+    case EM_SETSEL:
+      return m_editor.selection_message(Message);
     case EM_GETRECT:
       if (l != 0) *reinterpret_cast<RECT*>(l) = FormatRect();
       return;
@@ -605,12 +489,13 @@ void TCustomEdit::EMMessage(TMessage& Message) {
       return;
     case EM_LINEINDEX: {
       const auto line = static_cast<int>(static_cast<LONG>(w));
-      Message.Result = LineIndex(line < 0 ? LineFromChar(m_caret) : line);
+      Message.Result = LineIndex(line < 0 ? LineFromChar(m_editor.caret()) : line);
       return;
     }
     case EM_LINELENGTH: {
       const auto index = static_cast<int>(static_cast<LONG>(w));
-      const Line& line = lines()[static_cast<std::size_t>(LineFromChar(index < 0 ? m_caret : index))];
+      const Line& line =
+          lines()[static_cast<std::size_t>(LineFromChar(index < 0 ? m_editor.caret() : index))];
       Message.Result = line.end - line.start;
       return;
     }
@@ -627,7 +512,7 @@ void TCustomEdit::EMMessage(TMessage& Message) {
       return;
     case EM_LINEFROMCHAR: {
       const auto index = static_cast<int>(static_cast<LONG>(w));
-      Message.Result = LineFromChar(index < 0 ? m_caret : index);
+      Message.Result = LineFromChar(index < 0 ? m_editor.caret() : index);
       return;
     }
     case EM_GETFIRSTVISIBLELINE:

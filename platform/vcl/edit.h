@@ -5,15 +5,17 @@
 
 #include "platform/vcl/forms.h"
 #include "platform/vcl/grids.h"  // TScrollStyle, which grids and memos share
+#include "platform/vcl/text_caret.h"
 
 /// Editable text in a sunken white box. The text is kept with CR LF line breaks (a single-line edit has
 /// none); character indexes count both of them. Typing (WM_CHAR) replaces the selection; the arrow keys,
 /// Home and End move the caret, with Shift they extend the selection; Delete and Backspace remove; a click
-/// places the caret and a drag selects. The focused control shows its caret and selection (an unfocused
-/// one its selection only when HideSelection is off). Answers the platform's edit messages (EM_SETSEL,
-/// EM_GETSEL, EM_REPLACESEL, EM_LINEINDEX, EM_LINEFROMCHAR, EM_GETLINECOUNT, EM_POSFROMCHAR,
-/// EM_CHARFROMPOS, EM_GETRECT, EM_LIMITTEXT, EM_SETREADONLY, ...) and WM_SETTEXT / WM_GETTEXT.
-class TCustomEdit : public TWinControl {
+/// places the caret, a drag selects and a double click selects a word. The focused control shows its caret
+/// and selection (an unfocused one its selection only when HideSelection is off). Answers the platform's edit
+/// messages (EM_SETSEL, EM_GETSEL, EM_REPLACESEL, EM_LINEINDEX, EM_LINEFROMCHAR, EM_GETLINECOUNT,
+/// EM_POSFROMCHAR, EM_CHARFROMPOS, EM_GETRECT, EM_LIMITTEXT, EM_SETREADONLY, ...) and WM_SETTEXT /
+/// WM_GETTEXT.
+class TCustomEdit : public TWinControl, private vcl::TextCaretHost<TCustomEdit> {
   VCL_DECLARE_CLASS(TCustomEdit)
  public:
   explicit TCustomEdit(TComponent* AOwner);
@@ -42,9 +44,9 @@ class TCustomEdit : public TWinControl {
   bool Modified() const { return m_modified; }
   void SetModified(bool Value) { m_modified = Value; }
 
-  int SelStart() const;
+  int SelStart() const { return m_editor.sel_start(); }
   void SetSelStart(int Value) { select(Value, Value); }
-  int SelLength() const;
+  int SelLength() const { return m_editor.sel_length(); }
   void SetSelLength(int Value) { select(SelStart(), SelStart() + Value); }
   String SelText() const;
   /// Replaces the selection, as typing does, but also in a read-only edit.
@@ -78,6 +80,7 @@ class TCustomEdit : public TWinControl {
 
  protected:
   void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
   void PaintWindow(HDC DC) override;
   void FontChanged() override;
   virtual void Change();
@@ -93,13 +96,14 @@ class TCustomEdit : public TWinControl {
   void InvalidateLayout();
 
   /// Selects [Anchor, Caret) in either order; the caret is at Caret and is scrolled into view.
-  void select(int Anchor, int Caret);
+  void select(int Anchor, int Caret) { m_editor.select(Anchor, Caret); }
   /// Replaces the selection with Value (cut to MaxLength), leaving the caret after it.
   void replace_selection(const String& Value, bool Typed);
 
   void WMChar(TMessage& Message);
   void WMKeyDown(TMessage& Message);
   void WMLButtonDown(TMessage& Message);
+  void WMLButtonDblClk(TMessage& Message);
   void WMLButtonUp(TMessage& Message);
   void WMMouseMove(TMessage& Message);
   void WMMouseWheel(TMessage& Message);
@@ -110,6 +114,7 @@ class TCustomEdit : public TWinControl {
   void WMGetTextLength(TMessage& Message);
   void EMMessage(TMessage& Message);
   friend struct EditAccess;
+  friend class vcl::TextCaretHost<TCustomEdit>;
 
  private:
   struct Line {
@@ -123,13 +128,22 @@ class TCustomEdit : public TWinControl {
   int x_of(int index) const;
   void scroll_into_view();
   void paint_scroll_bars(HDC DC);
-  void move_caret(int Index, bool Extend);
-  int step(int Index, int Delta) const;
-  void delete_char(bool Forward);
+
+  // The text and its layout as the caret sees them.
+  int text_length() const override { return static_cast<int>(m_text.size()); }
+  char16_t char_at(int Index) const override { return m_text[static_cast<std::size_t>(Index)]; }
+  int line_start(int Line) const override;
+  int line_end(int Line) const override;
+  int line_y(int Line) const override;
+  int page_lines() const override { return visible_lines(); }
+  void selection_moved() override;
+  void type_text(const String& Value) override { replace_selection(Value, true); }
+  bool multi_line() const override { return MultiLine(); }
+  String typed_line_break() const override;
+  bool types_tabs() const override { return MultiLine() && WantTabs(); }
 
   String m_text;
-  int m_anchor = 0;
-  int m_caret = 0;
+  vcl::TextCaret m_editor{*this};
   int m_max_length = 0;
   bool m_read_only = false;
   TBorderStyle m_border_style = bsSingle;
@@ -137,7 +151,6 @@ class TCustomEdit : public TWinControl {
   bool m_auto_select = true;
   bool m_hide_selection = true;
   bool m_modified = false;
-  bool m_selecting = false;
   int m_top_line = 0;
   int m_scroll_x = 0;
   mutable std::vector<Line> m_lines;

@@ -13,6 +13,7 @@
 #include "platform/vcl/control_input.h"
 #include "platform/vcl/control_paint.h"
 #include "platform/vcl/sysutils.h"
+#include "platform/vcl/view_paint.h"
 
 struct RichEditAccess : TCustomRichEdit {
   using TCustomRichEdit::EMFormatRange;
@@ -21,6 +22,7 @@ struct RichEditAccess : TCustomRichEdit {
   using TCustomRichEdit::WMGetText;
   using TCustomRichEdit::WMGetTextLength;
   using TCustomRichEdit::WMKeyDown;
+  using TCustomRichEdit::WMLButtonDblClk;
   using TCustomRichEdit::WMLButtonDown;
   using TCustomRichEdit::WMLButtonUp;
   using TCustomRichEdit::WMMouseMove;
@@ -75,6 +77,7 @@ const TMessageEntry kRichEditMessages[] = {
     MessageHandler<&RichEditAccess::WMChar>(WM_CHAR),
     MessageHandler<&RichEditAccess::WMKeyDown>(WM_KEYDOWN),
     MessageHandler<&RichEditAccess::WMLButtonDown>(WM_LBUTTONDOWN),
+    MessageHandler<&RichEditAccess::WMLButtonDblClk>(WM_LBUTTONDBLCLK),
     MessageHandler<&RichEditAccess::WMLButtonUp>(WM_LBUTTONUP),
     MessageHandler<&RichEditAccess::WMMouseMove>(WM_MOUSEMOVE),
     MessageHandler<&RichEditAccess::WMMouseWheel>(WM_MOUSEWHEEL),
@@ -205,7 +208,7 @@ String TCustomRichEdit::Text() const {
 void TCustomRichEdit::SetText(const String& Value) {
   m_formatted = !m_plain_text && is_whole_rtf(Value) && m_document.LoadRtf(bytes_of(Value), DefaultFormat());
   if (!m_formatted) m_document.SetPlainText(Value, DefaultFormat());
-  m_anchor = m_caret = 0;
+  m_editor.reset();
   m_top_line = 0;
   DocumentChanged();
 }
@@ -217,7 +220,7 @@ void TCustomRichEdit::LoadFromBytes(std::string_view Bytes) {
     for (char c : Bytes) text += static_cast<char16_t>(static_cast<unsigned char>(c));
     m_document.SetPlainText(text, DefaultFormat());
   }
-  m_anchor = m_caret = 0;
+  m_editor.reset();
   m_top_line = 0;
   DocumentChanged();
 }
@@ -230,16 +233,11 @@ void TCustomRichEdit::LoadFromFile(const String& FileName) {
 }
 
 void TCustomRichEdit::DocumentChanged() {
-  const int size = static_cast<int>(m_document.Text().size());
-  m_anchor = std::clamp(m_anchor, 0, size);
-  m_caret = std::clamp(m_caret, 0, size);
+  m_editor.clamp_to_text();
   invalidate_layout();
 }
 
-void TCustomRichEdit::Select(int Anchor, int Caret) {
-  const int size = static_cast<int>(m_document.Text().size());
-  m_anchor = std::clamp(Anchor, 0, size);
-  m_caret = std::clamp(Caret, 0, size);
+void TCustomRichEdit::selection_moved() {
   scroll_into_view();
   Invalidate();
 }
@@ -277,6 +275,14 @@ void TCustomRichEdit::CreateParams(TCreateParams& Params) {
   if (m_border_style == bsSingle) Params.ExStyle |= WS_EX_CLIENTEDGE;
   if (m_scroll_bars == ssVertical || m_scroll_bars == ssBoth) Params.Style |= WS_VSCROLL;
   if (m_scroll_bars == ssHorizontal || m_scroll_bars == ssBoth) Params.Style |= WS_HSCROLL;
+}
+
+// A double click selects a word: the class takes double clicks.
+void TCustomRichEdit::CreateWnd() {
+  TCreateParams p;
+  CreateParams(p);
+  vcl::register_double_click_class(p.WinClassName);
+  TWinControl::CreateWnd();
 }
 
 void TCustomRichEdit::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -384,6 +390,17 @@ int TCustomRichEdit::CharFromPos(const TPoint& Point) const {
   return line.End;
 }
 
+int TCustomRichEdit::line_start(int Line) const {
+  return layout().lines[static_cast<std::size_t>(Line)].Start;
+}
+int TCustomRichEdit::line_end(int Line) const { return layout().lines[static_cast<std::size_t>(Line)].End; }
+
+int TCustomRichEdit::line_y(int Line) const {
+  const auto& lines = layout().lines;
+  return FormatRect().Top + lines[static_cast<std::size_t>(Line)].Top -
+         lines[static_cast<std::size_t>(m_top_line)].Top;
+}
+
 void TCustomRichEdit::SetTopLine(int Value) {
   const int top = std::clamp(Value, 0, std::max(LineCount() - 1, 0));
   if (top == m_top_line) return;
@@ -392,7 +409,7 @@ void TCustomRichEdit::SetTopLine(int Value) {
 }
 
 void TCustomRichEdit::scroll_into_view() {
-  const int line = LineFromChar(m_caret);
+  const int line = LineFromChar(m_editor.caret());
   if (line < m_top_line) m_top_line = line;
   while (line >= m_top_line + visible_lines() && m_top_line < line) ++m_top_line;
 }
@@ -425,8 +442,8 @@ void TCustomRichEdit::PaintWindow(HDC DC) {
                         show_selection ? SelStart() + SelLength() : 0);
   }
   if (focused) {
-    const TPoint p = PosFromChar(m_caret);
-    const vcl::RichLine& line = l.lines[static_cast<std::size_t>(LineFromChar(m_caret))];
+    const TPoint p = PosFromChar(m_editor.caret());
+    const vcl::RichLine& line = l.lines[static_cast<std::size_t>(LineFromChar(m_editor.caret()))];
     vcl::fill(DC, RECT{p.X, p.Y, p.X + 1, p.Y + line.Height}, clWindowText);
   }
   RestoreDC(DC, saved);
@@ -473,8 +490,6 @@ void TCustomRichEdit::EMFormatRange(TMessage& Message) {
 // ---------------------------------------------------------------------------------------------
 // Editing, keys and mouse
 
-void TCustomRichEdit::move_caret(int Index, bool Extend) { Select(Extend ? m_anchor : Index, Index); }
-
 void TCustomRichEdit::replace_selection(const String& Text) {
   if (m_read_only) return;
   const int start = SelStart();
@@ -487,93 +502,23 @@ void TCustomRichEdit::replace_selection(const String& Text) {
   Select(caret, caret);
 }
 
-void TCustomRichEdit::WMChar(TMessage& Message) {
-  const auto ch = static_cast<char16_t>(Message.WParam);
-  if (ch == 1) return Select(0, static_cast<int>(m_document.Text().size()));
-  if (ch == 8) {
-    if (SelLength() == 0 && m_caret > 0) m_anchor = m_caret - 1;
-    return replace_selection(String());
-  }
-  if (ch == u'\r') return replace_selection(u"\r");
-  if (ch < 0x20 && ch != u'\t') return;
-  replace_selection(String(1, ch));
-}
+void TCustomRichEdit::WMChar(TMessage& Message) { m_editor.char_message(Message); }
 
 void TCustomRichEdit::WMKeyDown(TMessage& Message) {
-  const bool shift = key_down(VK_SHIFT);
-  const bool ctrl = key_down(VK_CONTROL);
-  const int size = static_cast<int>(m_document.Text().size());
-  const auto& lines = layout().lines;
-  const vcl::RichLine& here = lines[static_cast<std::size_t>(LineFromChar(m_caret))];
-  auto vertical = [&](int delta) {
-    const TPoint p = PosFromChar(m_caret);
-    const int target = std::clamp(LineFromChar(m_caret) + delta, 0, static_cast<int>(lines.size()) - 1);
-    const int y = FormatRect().Top + lines[static_cast<std::size_t>(target)].Top -
-                  lines[static_cast<std::size_t>(m_top_line)].Top;
-    move_caret(CharFromPos(TPoint(p.X, y)), shift);
-  };
-  switch (Message.WParam) {
-    case VK_LEFT:
-      return move_caret(std::max(m_caret - 1, 0), shift);
-    case VK_RIGHT:
-      return move_caret(std::min(m_caret + 1, size), shift);
-    case VK_HOME:
-      return move_caret(ctrl ? 0 : here.Start, shift);
-    case VK_END:
-      return move_caret(ctrl ? size : here.End, shift);
-    case VK_UP:
-      return vertical(-1);
-    case VK_DOWN:
-      return vertical(1);
-    case VK_PRIOR:
-      return vertical(-visible_lines());
-    case VK_NEXT:
-      return vertical(visible_lines());
-    case VK_DELETE:
-      if (SelLength() == 0 && m_caret < size) m_anchor = m_caret + 1;
-      return replace_selection(String());
-    case VK_RETURN:
-      return;
-    default:
-      TWinControl::WMKeyDown(Message);
-  }
+  if (!m_editor.key_message(Message)) TWinControl::WMKeyDown(Message);
 }
 
-void TCustomRichEdit::WMLButtonDown(TMessage& Message) {
-  if (!Enabled()) return;
-  if (HandleAllocated() && GetFocus() != Handle()) ::SetFocus(Handle());
-  const TPoint p = point_of(Message.LParam);
-  const TRect client = ClientRect();
-  if ((WindowStyle() & WS_VSCROLL) != 0 && p.X >= client.Right) {
-    constexpr int kArrow = 16;
-    if (p.Y < kArrow) return SetTopLine(m_top_line - 1);
-    if (p.Y >= client.Bottom - kArrow) return SetTopLine(m_top_line + 1);
-    return SetTopLine(m_top_line + (p.Y < client.Bottom / 2 ? -visible_lines() : visible_lines()));
-  }
-  move_caret(CharFromPos(p), (Message.WParam & MK_SHIFT) != 0);
-  m_selecting = true;
-  if (HandleAllocated()) SetCapture(Handle());
-}
-
-void TCustomRichEdit::WMLButtonUp(TMessage&) {
-  m_selecting = false;
-  if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
-}
+void TCustomRichEdit::WMLButtonDown(TMessage& Message) { m_editor.mouse_down(*this, Message); }
+void TCustomRichEdit::WMLButtonDblClk(TMessage& Message) { m_editor.double_click(*this, Message); }
+void TCustomRichEdit::WMLButtonUp(TMessage&) { m_editor.mouse_up(*this); }
 
 void TCustomRichEdit::WMMouseMove(TMessage& Message) {
-  if (m_selecting && (Message.WParam & MK_LBUTTON) != 0)
-    move_caret(CharFromPos(point_of(Message.LParam)), true);
+  m_editor.mouse_move(Message);
   TWinControl::WMMouseMove(Message);
 }
 
-void TCustomRichEdit::WMMouseWheel(TMessage& Message) {
-  const auto delta = static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(Message.WParam)));
-  SetTopLine(m_top_line - delta / WHEEL_DELTA * 3);
-}
-
-void TCustomRichEdit::WMVScroll(TMessage& Message) {
-  SetTopLine(vcl::scroll_request(Message.WParam, m_top_line, visible_lines(), LineCount()));
-}
+void TCustomRichEdit::WMMouseWheel(TMessage& Message) { m_editor.wheel_message(Message); }
+void TCustomRichEdit::WMVScroll(TMessage& Message) { m_editor.vscroll_message(Message); }
 
 // ---------------------------------------------------------------------------------------------
 // Messages
@@ -616,24 +561,21 @@ void TCustomRichEdit::EMMessage(TMessage& Message) {
       return;
     case EM_LINEINDEX: {
       const auto line = static_cast<int>(static_cast<LONG>(w));
-      Message.Result = LineIndex(line < 0 ? LineFromChar(m_caret) : line);
+      Message.Result = LineIndex(line < 0 ? LineFromChar(m_editor.caret()) : line);
       return;
     }
     case EM_LINEFROMCHAR:
     case EM_EXLINEFROMCHAR: {
       const auto index = static_cast<int>(static_cast<LONG>(Message.Msg == EM_LINEFROMCHAR ? w : l));
-      Message.Result = LineFromChar(index < 0 ? m_caret : index);
+      Message.Result = LineFromChar(index < 0 ? m_editor.caret() : index);
       return;
     }
     case EM_GETLINECOUNT:
       Message.Result = LineCount();
       return;
-    case EM_SETSEL: {
-      const auto start = static_cast<int>(static_cast<LONG>(w));
-      const auto end = static_cast<int>(static_cast<LONG>(l));
-      if (start < 0) return Select(m_caret, m_caret);
-      return Select(start, end < 0 ? size : end);
-    }
+    case EM_SETSEL:
+    case EM_GETSEL:
+      return m_editor.selection_message(Message);
     case EM_EXSETSEL:
       if (l != 0) {
         const auto* range = reinterpret_cast<const CHARRANGE*>(l);
@@ -641,14 +583,6 @@ void TCustomRichEdit::EMMessage(TMessage& Message) {
       }
       Message.Result = SelStart() + SelLength();
       return;
-    case EM_GETSEL: {
-      const auto start = static_cast<DWORD>(SelStart());
-      const auto end = static_cast<DWORD>(SelStart() + SelLength());
-      if (w != 0) *reinterpret_cast<DWORD*>(w) = start;
-      if (l != 0) *reinterpret_cast<DWORD*>(l) = end;
-      Message.Result = static_cast<LRESULT>(MAKELONG(static_cast<WORD>(start), static_cast<WORD>(end)));
-      return;
-    }
     case EM_EXGETSEL:
       if (l != 0) *reinterpret_cast<CHARRANGE*>(l) = CHARRANGE{SelStart(), SelStart() + SelLength()};
       return;

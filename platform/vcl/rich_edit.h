@@ -7,6 +7,7 @@
 #include "platform/vcl/edit.h"
 #include "platform/vcl/rich_layout.h"
 #include "platform/vcl/string_list.h"
+#include "platform/vcl/text_caret.h"
 
 /// Formatted text in a sunken white box, wrapped at its width when WordWrap is on (the default). Lines
 /// shows the paragraphs as plain text; text that is a whole RTF document ("{\rtf" ... "}", also given as
@@ -17,8 +18,9 @@
 /// EM_POSFROMCHAR (a POINT's address in WParam, the index in LParam), EM_CHARFROMPOS, EM_GETRECT,
 /// EM_LINEINDEX, EM_LINEFROMCHAR, EM_EXLINEFROMCHAR, EM_GETLINECOUNT, EM_SETSEL, EM_GETSEL, EM_EXSETSEL,
 /// EM_EXGETSEL, EM_GETFIRSTVISIBLELINE, WM_SETTEXT and WM_GETTEXT. Typing and the caret keys edit and
-/// select as in a memo; typed text takes the format of the character before it.
-class TCustomRichEdit : public TWinControl {
+/// select as in a memo (a double click selects a word); typed text takes the format of the character before
+/// it.
+class TCustomRichEdit : public TWinControl, private vcl::TextCaretHost<TCustomRichEdit> {
   VCL_DECLARE_CLASS(TCustomRichEdit)
  public:
   explicit TCustomRichEdit(TComponent* AOwner);
@@ -50,9 +52,10 @@ class TCustomRichEdit : public TWinControl {
   bool HideSelection() const { return m_hide_selection; }
   void SetHideSelection(bool Value);
 
-  int SelStart() const { return std::min(m_anchor, m_caret); }
-  int SelLength() const { return std::abs(m_caret - m_anchor); }
-  void Select(int Anchor, int Caret);
+  int SelStart() const { return m_editor.sel_start(); }
+  int SelLength() const { return m_editor.sel_length(); }
+  /// Selects [Anchor, Caret) in either order; the caret is at Caret and is scrolled into view.
+  void Select(int Anchor, int Caret) { m_editor.select(Anchor, Caret); }
   /// Gives the selected characters a format.
   void SetSelFormat(const TRichCharFormat& Format);
 
@@ -71,6 +74,7 @@ class TCustomRichEdit : public TWinControl {
 
  protected:
   void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
   void PaintWindow(HDC DC) override;
   void FontChanged() override;
   void ChangeScale(int M, int D) override;
@@ -82,6 +86,7 @@ class TCustomRichEdit : public TWinControl {
   void WMChar(TMessage& Message);
   void WMKeyDown(TMessage& Message);
   void WMLButtonDown(TMessage& Message);
+  void WMLButtonDblClk(TMessage& Message);
   void WMLButtonUp(TMessage& Message);
   void WMMouseMove(TMessage& Message);
   void WMMouseWheel(TMessage& Message);
@@ -90,6 +95,7 @@ class TCustomRichEdit : public TWinControl {
   void WMGetText(TMessage& Message);
   void WMGetTextLength(TMessage& Message);
   friend struct RichEditAccess;
+  friend class vcl::TextCaretHost<TCustomRichEdit>;
 
  private:
   struct ScreenLayout;
@@ -97,8 +103,20 @@ class TCustomRichEdit : public TWinControl {
   void invalidate_layout();
   int visible_lines() const;
   void scroll_into_view();
-  void move_caret(int Index, bool Extend);
   void replace_selection(const String& Text);
+
+  // The document and its layout as the caret sees them.
+  int text_length() const override { return static_cast<int>(m_document.Text().size()); }
+  char16_t char_at(int Index) const override { return m_document.Text()[static_cast<std::size_t>(Index)]; }
+  int line_start(int Line) const override;
+  int line_end(int Line) const override;
+  int line_y(int Line) const override;
+  int page_lines() const override { return visible_lines(); }
+  void selection_moved() override;
+  void type_text(const String& Value) override { replace_selection(Value); }
+  bool multi_line() const override { return true; }
+  String typed_line_break() const override { return u"\r"; }
+  bool types_tabs() const override { return false; }
 
   TRichDocument m_document;
   std::unique_ptr<TStrings> m_lines;
@@ -107,12 +125,10 @@ class TCustomRichEdit : public TWinControl {
   bool m_word_wrap = true;
   bool m_read_only = false;
   bool m_hide_selection = true;
-  bool m_selecting = false;
   bool m_formatted = false;  // the document has formats of its own (RTF), not only the control's font
   TScrollStyle m_scroll_bars = ssNone;
   TBorderStyle m_border_style = bsSingle;
-  int m_anchor = 0;
-  int m_caret = 0;
+  vcl::TextCaret m_editor{*this};
   int m_top_line = 0;
   int m_zoom_num = 1;
   int m_zoom_den = 1;

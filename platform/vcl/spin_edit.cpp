@@ -30,6 +30,7 @@ const TPropInfo kSpinEditProps[] = {
 
 const TMessageEntry kSpinEditMessages[] = {
     MessageHandler<&SpinEditAccess::SpinLButtonDown>(WM_LBUTTONDOWN),
+    MessageHandler<&SpinEditAccess::SpinLButtonDown>(WM_LBUTTONDBLCLK),
     MessageHandler<&SpinEditAccess::SpinKeyDown>(WM_KEYDOWN),
     MessageHandler<&SpinEditAccess::SpinChar>(WM_CHAR),
 };
@@ -97,6 +98,8 @@ void TSpinEdit::PaintWindow(HDC DC) {
   DrawFrameControl(DC, &down, DFC_SCROLL, DFCS_SCROLLDOWN | inactive);
 }
 
+// A quick second press on an arrow comes as a double click (the edit's class takes them) and steps again;
+// elsewhere it selects a word as in any edit.
 void TSpinEdit::SpinLButtonDown(TMessage& Message) {
   const TPoint p(static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(Message.LParam))),
                  static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(Message.LParam))));
@@ -108,6 +111,7 @@ void TSpinEdit::SpinLButtonDown(TMessage& Message) {
     if (HandleAllocated() && GetFocus() != Handle()) ::SetFocus(Handle());
     return SetValue(Value() - m_increment);
   }
+  if (Message.Msg == WM_LBUTTONDBLCLK) return WMLButtonDblClk(Message);
   WMLButtonDown(Message);
 }
 

@@ -32,6 +32,10 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& error) {
   // other's, instead of becoming an event that a message loop might never look at.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A second press makes a double click only near the first, as the platform's 4-pixel square asks;
+  // SDL's own radius of 32 pixels would turn a quick press elsewhere (the start of a drag just after a
+  // double click) into one.
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;

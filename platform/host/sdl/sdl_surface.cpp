@@ -402,10 +402,19 @@ std::vector<std::uint32_t> SdlSurface::presented_frame(HWND root, int& width, in
   return out;
 }
 
+// The events are read up to a button press: what follows it waits until the program has taken the
+// press (which may move the focus the keys after it go to).
+void SdlSurface::handle_waiting_events() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) {
+    handle(e);
+    if (e.type == SDL_MOUSEBUTTONDOWN) return;
+  }
+}
+
 void SdlSurface::poll_messages() {
   sync();
-  SDL_Event e;
-  while (SDL_PollEvent(&e) != 0) handle(e);
+  handle_waiting_events();
   sync();
   present_all();
 }
@@ -416,7 +425,7 @@ bool SdlSurface::wait_for_messages() {
   SDL_Event e;
   if (SDL_WaitEvent(&e) == 0) return false;
   handle(e);
-  while (SDL_PollEvent(&e) != 0) handle(e);
+  if (e.type != SDL_MOUSEBUTTONDOWN) handle_waiting_events();
   return true;
 }
 
@@ -426,7 +435,7 @@ bool SdlSurface::wait_for_messages_until(int timeout_ms) {
   SDL_Event e;
   if (SDL_WaitEventTimeout(&e, timeout_ms) == 0) return true;  // timed out: a timer is due
   handle(e);
-  while (SDL_PollEvent(&e) != 0) handle(e);
+  if (e.type != SDL_MOUSEBUTTONDOWN) handle_waiting_events();
   return true;
 }
 
@@ -579,7 +588,8 @@ void SdlSurface::handle_mouse(HWND root, UINT msg, int x, int y, int clicks) {
   if (!enabled_chain(target)) return;
   POINT p{x, y};
   MapWindowPoints(root, target, &p, 1);
-  if (msg == WM_LBUTTONDOWN && clicks >= 2 && class_takes_double_clicks(target)) msg = WM_LBUTTONDBLCLK;
+  // Presses pair up: the second of two quick ones is the double click, the third starts a new pair.
+  if (msg == WM_LBUTTONDOWN && clicks % 2 == 0 && class_takes_double_clicks(target)) msg = WM_LBUTTONDBLCLK;
   if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
     SetActiveWindow(root);
     SetCapture(target);

@@ -58,6 +58,7 @@ class SdlSurface final : public user::WindowSurface {
   void present(Frame& f);
   void present_all();
   void handle(const SDL_Event& e);
+  void handle_waiting_events();
   void handle_window_event(HWND root, Frame& f, const SDL_WindowEvent& e);
   void handle_mouse(HWND root, UINT msg, int x, int y, int clicks);
   void handle_key(HWND root, const SDL_KeyboardEvent& e);

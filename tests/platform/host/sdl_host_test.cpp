@@ -16,118 +16,29 @@
 #include "platform/vcl/menus.h"
 #include "printing/PrnUtils.h"
 #include "tests/platform/host/display_fixture.h"
+#include "tests/platform/host/display_host.h"
 #include "tests/platform/vcl/paint_fixture.h"
 
 namespace {
 
 using host_test::run;
 
-host_test::XServer& server() {
-  static host_test::XServer s;
-  return s;
-}
-
 struct Clicks {
   int count = 0;
   void click(TObject*) { ++count; }
 };
 
-class DisplayHost : public ::testing::Test {
+// The display fixture with the sample form of the painting tests.
+class DisplayHost : public host_test::DisplayHost {
  protected:
-  void SetUp() override {
-    if (!server().running()) GTEST_SKIP() << "no X server for the display tests: " << server().why_not();
-    const char* old = std::getenv("DISPLAY");
-    m_old_display = old != nullptr ? old : "";
-    m_had_display = old != nullptr;
-    setenv("DISPLAY", server().display().c_str(), 1);
-    std::string error;
-    m_host = host::SdlHost::open(error);
-    ASSERT_NE(m_host, nullptr) << error;
-  }
-  void TearDown() override {
-    m_form.reset();
-    m_host.reset();
-    user::testing::clear_message_queue();
-    if (m_had_display) {
-      setenv("DISPLAY", m_old_display.c_str(), 1);
-    } else {
-      unsetenv("DISPLAY");
-    }
-  }
-
-  // Pumps the message loop as a program's idle loop does until `done`, within a generous bound that
-  // only catches a hang.
-  static bool pump_until(const std::function<bool()>& done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-      Application->ProcessMessages();
-      usleep(5000);
-    }
-    return done();
-  }
-
   vcl_test::TSampleForm* show_sample() {
-    m_form.reset(New<vcl_test::TSampleForm>(nullptr));
-    vcl_test::fill_sample_picture(m_form->Image1);
-    m_form->SetLeft(100);
-    m_form->SetTop(80);
-    m_form->Show();
-    EXPECT_TRUE(pump_until([&] { return window() != 0 && presented() == rendered(); }));
-    return m_form.get();
+    auto* form = New<vcl_test::TSampleForm>(nullptr);
+    vcl_test::fill_sample_picture(form->Image1);
+    form->SetLeft(100);
+    form->SetTop(80);
+    show(form);
+    return form;
   }
-
-  unsigned long window() const { return m_host->x11_window(m_form->Handle()); }
-
-  std::vector<std::uint32_t> presented() const {
-    int w = 0;
-    int h = 0;
-    return m_host->presented_frame(m_form->Handle(), w, h);
-  }
-
-  // The client area as the library renders it without any display.
-  std::vector<std::uint32_t> rendered() const {
-    RECT outer{};
-    GetWindowRect(m_form->Handle(), &outer);
-    POINT origin{0, 0};
-    ClientToScreen(m_form->Handle(), &origin);
-    const int w = m_form->ClientWidth();
-    const int h = m_form->ClientHeight();
-    vcl_test::Surface s(outer.right - outer.left, outer.bottom - outer.top, 32, RGB(1, 2, 3));
-    m_form->Perform(WM_PRINT, reinterpret_cast<WPARAM>(s.dc()), PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
-    std::vector<std::uint32_t> out;
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        const COLORREF c = s.at(x + origin.x - outer.left, y + origin.y - outer.top);
-        out.push_back((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
-      }
-    }
-    return out;
-  }
-
-  // The X server's copy of the window equals the library's rendering (the server may still be showing
-  // the window when asked first).
-  bool screen_shows_rendering() {
-    return pump_until([&] {
-      int w = 0;
-      int h = 0;
-      const auto shot = host_test::screenshot(window(), w, h);
-      return w == m_form->ClientWidth() && h == m_form->ClientHeight() && shot == rendered();
-    });
-  }
-
-  void click(int x, int y) {
-    ASSERT_EQ(run({"xdotool", "mousemove", "--sync", "--window", std::to_string(window()), std::to_string(x),
-                   std::to_string(y), "click", "1"}),
-              0);
-  }
-
-  void key(const std::string& name) {
-    ASSERT_EQ(run({"xdotool", "windowfocus", "--sync", std::to_string(window()), "key", name}), 0);
-  }
-
-  std::unique_ptr<host::SdlHost> m_host;
-  std::unique_ptr<vcl_test::TSampleForm> m_form;
-  std::string m_old_display;
-  bool m_had_display = false;
 };
 
 TEST_F(DisplayHost, ShowsTheClientAreaExactlyAsTheLibraryPaintsIt) {

@@ -125,6 +125,45 @@ TEST_F(RichEditTest, LineIndexAndPosFromCharFollowTheWrappedLines) {
   EXPECT_EQ(edit->Document().Text().substr(static_cast<std::size_t>(next)), u"Next");
 }
 
+// The caret keys and the mouse act as in a memo: an arrow collapses a selection to its edge, Page Down
+// turns a page, a double click selects a word, and a read-only rich edit neither deletes nor selects on
+// Backspace.
+TEST_F(RichEditTest, CaretKeysAndDoubleClickActAsInAMemo) {
+  TRichEdit* edit = nullptr;
+  auto form = form_with_rich_edit(edit, 160, 60);
+  String text = u"alpha beta gamma";
+  for (int i = 0; i < 20; ++i) text += u"\r\nline";
+  edit->SetText(text);
+  edit->Select(6, 10);
+  edit->Perform(WM_KEYDOWN, VK_LEFT, 0);
+  EXPECT_EQ(edit->SelStart(), 6);
+  EXPECT_EQ(edit->SelLength(), 0);
+  edit->Select(6, 10);
+  edit->Perform(WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(edit->SelStart(), 10);
+  EXPECT_EQ(edit->SelLength(), 0);
+
+  const TPoint p = edit->PosFromChar(12);
+  edit->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELONG(p.X + 1, p.Y + 2));
+  edit->Perform(WM_LBUTTONUP, 0, MAKELONG(p.X + 1, p.Y + 2));
+  EXPECT_EQ(edit->SelStart(), 11);
+  EXPECT_EQ(edit->SelLength(), 5) << "gamma";
+
+  edit->SetReadOnly(true);
+  edit->Select(3, 3);
+  edit->Perform(WM_CHAR, 8, 0);
+  edit->Perform(WM_KEYDOWN, VK_DELETE, 0);
+  EXPECT_EQ(edit->Text(), text);
+  EXPECT_EQ(edit->SelStart(), 3);
+  EXPECT_EQ(edit->SelLength(), 0);
+
+  edit->Select(0, 0);
+  edit->Perform(WM_KEYDOWN, VK_NEXT, 0);
+  EXPECT_GT(edit->TopLine(), 1);
+  EXPECT_EQ(edit->LineFromChar(edit->SelStart()), edit->TopLine())
+      << "the view turned a page with the caret, which keeps its place in it";
+}
+
 // A 600-dpi printer DC to format for; the bitmap DC renders what it lays out.
 struct PrinterTarget {
   PrinterTarget() {

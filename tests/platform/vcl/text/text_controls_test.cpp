@@ -258,6 +258,30 @@ TEST_F(TextControlsTest, ClickPlacesTheCaretAtTheNearestCharacterAndShiftClickSe
   EXPECT_EQ(edit->SelText(), u"ello");
 }
 
+// A double click selects the word under the pointer; past a word's last letter it still names that word.
+TEST_F(TextControlsTest, DoubleClickSelectsTheWordUnderThePointer) {
+  struct Case {
+    const char16_t* control;
+    int index;  // the pointer is dx right of this character boundary
+    int dx;
+    const char16_t* word;
+  };
+  for (const Case& c : {Case{u"Edit1", 2, 1, u"Hello"}, Case{u"Edit1", 5, 1, u"Hello"},
+                        Case{u"Memo1", 6, 1, u"quick"}, Case{u"Memo1", 3, -2, u"The"}}) {
+    SCOPED_TRACE(testing::Message() << static_cast<char>(c.control[0]) << " " << c.index);
+    auto* edit = find<TCustomEdit>(c.control);
+    edit->SetSelStart(0);
+    const TPoint p = edit->PosFromChar(c.index);
+    const LPARAM at =
+        static_cast<LPARAM>(MAKELONG(static_cast<WORD>(p.X + c.dx), static_cast<WORD>(p.Y + 2)));
+    post(edit, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    post(edit, WM_LBUTTONUP, 0, at);
+    Application->ProcessMessages();
+    EXPECT_EQ(edit->SelText(), c.word);
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+}
+
 TEST_F(TextControlsTest, MemoWrapsItsLinesWithinTheFormatRectangle) {
   TMemo* memo = find<TMemo>(u"Memo1");
   HWND h = memo->Handle();
