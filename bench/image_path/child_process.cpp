@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 namespace imgbench {
@@ -58,6 +59,14 @@ ChildResult run_child(const std::vector<std::string>& argv, std::string* output)
 }
 
 long long peak_rss_kb_of_self() {
+  // The address space's own high-water mark. ru_maxrss would not do: a child started by fork and exec
+  // keeps the largest resident size of the image it replaced, the parent's copy, so every child of a
+  // benchmark that holds its inputs would report at least the parent's size.
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6);
+  }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
