@@ -108,6 +108,7 @@ void run_case(benchmark::State& state, Case c, const std::string& data_dir) {
     for (auto _ : state) {
       const double seconds = runner->run_once();
       state.SetIterationTime(seconds);
+      if (m.fastest_run < 0 || seconds < m.fastest_run) m.fastest_run = seconds;
       if (base == nullptr) continue;
       // The baseline right after the case sees the same machine: their ratio does not drift with the
       // load of other processes the way two separately timed cases do.

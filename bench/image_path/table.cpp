@@ -30,10 +30,12 @@ double to_memcpy(const Measurement& m) {
   return m.c.is_print() && m.base_seconds > 0 ? m.seconds / m.base_seconds : -1;
 }
 
-/// The kernel's time over the fastest pixman run of the same bands timed beside it; nonpositive when
-/// that was not measured.
+/// The kernel's fastest run over the fastest pixman run of the same bands, the two interleaved; nonpositive
+/// when that was not measured.
 double to_pixman_bands(const Measurement& m) {
-  return m.c.workload == Workload::Kernel && m.base_seconds > 0 ? m.seconds / m.base_seconds : -1;
+  return m.c.workload == Workload::Kernel && m.base_seconds > 0 && m.fastest_run > 0
+             ? m.fastest_run / m.base_seconds
+             : -1;
 }
 
 std::string ratio(const Measurement& m, const Measurement* base) {
@@ -78,12 +80,13 @@ std::string speed_goals(const std::vector<Measurement>& rows) {
   }
   out +=
       "\nGoal: the band sampling kernel at or below pixman's nearest x8r8g8b8 scale of the same bands"
-      "\n      (fastest over fastest; single runs low .. high)\n";
+      "\n      (fastest single run over fastest single run, interleaved; single runs low .. high)\n";
   for (const auto& m : rows) {
     if (to_pixman_bands(m) <= 0) continue;
-    out += printf_string("  %-42s %5.2fx pixman (%5.2f .. %5.2f), %.1f ms / %.1f ms  %s\n",
-                         m.c.label().c_str(), to_pixman_bands(m), m.ratio_low, m.ratio_high, m.seconds * 1e3,
-                         m.base_seconds * 1e3, to_pixman_bands(m) <= 1.0 ? "met" : "MISSED");
+    out +=
+        printf_string("  %-42s %5.2fx pixman (%5.2f .. %5.2f), %.1f ms / %.1f ms  %s\n", m.c.label().c_str(),
+                      to_pixman_bands(m), m.ratio_low, m.ratio_high, m.fastest_run * 1e3,
+                      m.base_seconds * 1e3, to_pixman_bands(m) <= 1.0 ? "met" : "MISSED");
   }
   return out;
 }

@@ -16,6 +16,7 @@ struct Measurement {
   // ratios of single runs to their baseline (negative when not measured). The baseline of a print is
   // memcpy of the destination's bytes; that of the kernel is pixman over the same bands.
   double base_seconds = -1;
+  double fastest_run = -1;  // the fastest single run of the case
   double ratio_low = -1;
   double ratio_high = -1;
   std::string error;
