@@ -443,11 +443,21 @@ void gather_bgr24(const BYTE* row, std::span<const std::ptrdiff_t> offsets, bool
 /// four bytes to read.
 void gather_bgr32(const BYTE* row, std::span<const std::ptrdiff_t> offsets, bool wide_reads, BYTE* out) {
   const std::size_t n = offsets.size();
+  const auto load = [row](std::ptrdiff_t offset) {
+    std::uint32_t v;
+    std::memcpy(&v, row + offset, 4);
+    return v & 0xFFFFFFu;
+  };
   if (wide_reads) {
-    for (std::size_t i = 0; i < n; ++i) {
-      std::uint32_t v;
-      std::memcpy(&v, row + offsets[i], 4);
-      v &= 0xFFFFFFu;
+    // Four pixels a step: their loads are independent, so their misses overlap.
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      const std::uint32_t v[4] = {load(offsets[i]), load(offsets[i + 1]), load(offsets[i + 2]),
+                                  load(offsets[i + 3])};
+      std::memcpy(out + 4 * i, v, 16);
+    }
+    for (; i < n; ++i) {
+      const std::uint32_t v = load(offsets[i]);
       std::memcpy(out + 4 * i, &v, 4);
     }
     return;
