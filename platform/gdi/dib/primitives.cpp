@@ -429,10 +429,21 @@ bool takes_single_pixels(const StretchJob& job) {
 /// Copies the colours at byte `offsets` of a 24- or 32-bit row into consecutive 24-bit pixels at `out`
 /// (nothing beyond them). With `wide_reads` every offset has four bytes to read: each pixel moves as
 /// four bytes, the fourth overwritten by the next pixel.
-void gather_bgr24(const BYTE* row, std::span<const std::ptrdiff_t> offsets, bool wide_reads, BYTE* out) {
+// The gathers stay out of line: inlined into the row loop, the compiler spent an extra instruction per
+// pixel on addressing. One call per row costs nothing beside them.
+[[gnu::noinline]] void gather_bgr24(const BYTE* row, std::span<const std::ptrdiff_t> offsets, bool wide_reads,
+                                    BYTE* out) {
   const std::size_t n = offsets.size();
   std::size_t i = 0;
   if (wide_reads) {
+    // Four pixels a step, each moved as four bytes that the next one overwrites.
+    for (; i + 5 <= n; i += 4) {
+      BYTE* o = out + 3 * i;
+      std::memcpy(o, row + offsets[i], 4);
+      std::memcpy(o + 3, row + offsets[i + 1], 4);
+      std::memcpy(o + 6, row + offsets[i + 2], 4);
+      std::memcpy(o + 9, row + offsets[i + 3], 4);
+    }
     for (; i + 1 < n; ++i) std::memcpy(out + 3 * i, row + offsets[i], 4);
   }
   for (; i < n; ++i) std::memcpy(out + 3 * i, row + offsets[i], 3);
@@ -441,7 +452,8 @@ void gather_bgr24(const BYTE* row, std::span<const std::ptrdiff_t> offsets, bool
 /// Copies the colours at byte `offsets` of a 24- or 32-bit row into consecutive 32-bit pixels at `out`
 /// with their fourth byte 0, as writing the colours stores them. With `wide_reads` every offset has
 /// four bytes to read.
-void gather_bgr32(const BYTE* row, std::span<const std::ptrdiff_t> offsets, bool wide_reads, BYTE* out) {
+[[gnu::noinline]] void gather_bgr32(const BYTE* row, std::span<const std::ptrdiff_t> offsets, bool wide_reads,
+                                    BYTE* out) {
   const std::size_t n = offsets.size();
   const auto load = [row](std::ptrdiff_t offset) {
     std::uint32_t v;
