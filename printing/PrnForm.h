@@ -87,6 +87,7 @@ struct TPrnFormJob {
   TAbortDialog* OwnDialog;
   TPrnProgressFn Callback;
   void* UserData;
+  prn_bands::BandScratch* Scratch;  // what the job's bands reuse; nil: each band makes its own
 };
 
 /// Size of each of the job's two header blocks: a 40-byte header and 261 colour entries.

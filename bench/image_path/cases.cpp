@@ -1,6 +1,8 @@
 // The table of benchmark cases and the runners of the peers that need no part of our engine.
 #include "bench/image_path/cases.h"
 
+#include <algorithm>
+
 #include "bench/image_path/child_process.h"
 #include "bench/image_path/peers.h"
 #include "bench/image_path/print_case.h"
@@ -38,6 +40,8 @@ const char* workload_key(Workload w) {
       return "print-ddb";
     case Workload::PrintReduce:
       return "print-reduce2";
+    case Workload::Kernel:
+      return "kernel";
   }
   return "?";
 }
@@ -58,6 +62,8 @@ const char* workload_label(Workload w) {
       return "PrnDibPrint UseDdb";
     case Workload::PrintReduce:
       return "PrnDibPrint reduce 2,2";
+    case Workload::Kernel:
+      return "band sampling kernel";
   }
   return "?";
 }
@@ -78,14 +84,27 @@ std::vector<Case> all_cases() {
   std::vector<Case> cases;
   for (const auto& size : dest_sizes()) cases.push_back({nullptr, &size, Workload::Memcpy});
   for (const auto& fmt : source_formats()) {
+    // The kernel is measured where the engines stretch their own depth: 24 and 32 bits.
+    const bool kernel = std::string(fmt.name) == "rgb24" || std::string(fmt.name) == "rgb32";
     for (const auto& size : dest_sizes()) {
       for (Workload w : {Workload::Pixman, Workload::ImageMagick, Workload::Vips, Workload::Print,
-                         Workload::PrintDdb, Workload::PrintReduce}) {
+                         Workload::PrintDdb, Workload::PrintReduce, Workload::Kernel}) {
+        if (w == Workload::Kernel && !kernel) continue;
         cases.push_back({&fmt, &size, w});
       }
     }
   }
   return cases;
+}
+
+std::vector<BandTile> band_tiles(const DestSize& size) {
+  std::vector<BandTile> tiles;
+  for (int y = 0; y < size.height; y += kBandHeight) {
+    for (int x = 0; x < size.width; x += kBandWidth) {
+      tiles.push_back({x, y, std::min(kBandWidth, size.width - x), std::min(kBandHeight, size.height - y)});
+    }
+  }
+  return tiles;
 }
 
 bool workload_available(Workload w, std::string& why_not) {
@@ -102,6 +121,7 @@ bool workload_available(Workload w, std::string& why_not) {
     case Workload::Print:
     case Workload::PrintDdb:
     case Workload::PrintReduce:
+    case Workload::Kernel:
       return print_available(why_not);
   }
   return false;
@@ -134,6 +154,8 @@ std::unique_ptr<Runner> make_runner(const Case& c, const std::string& data_dir, 
     case Workload::PrintDdb:
     case Workload::PrintReduce:
       return make_print_runner(c, data_dir, error);
+    case Workload::Kernel:
+      return make_kernel_runner(c, data_dir, error);
   }
   return nullptr;
 }

@@ -28,7 +28,19 @@ inline constexpr int kSourceHeight = 4000;
 const std::vector<SourceFormat>& source_formats();
 const std::vector<DestSize>& dest_sizes();
 
-enum class Workload { Memcpy, Pixman, ImageMagick, Vips, Print, PrintDdb, PrintReduce };
+/// The band the engines work in on this platform's 1920 x 1080 screen.
+inline constexpr int kBandWidth = 1920;
+inline constexpr int kBandHeight = 1080;
+
+/// One band of a destination, in reading order as the band walker cuts it.
+struct BandTile {
+  int x, y, width, height;
+};
+std::vector<BandTile> band_tiles(const DestSize& size);
+
+/// Kernel: the software GDI's nearest stretch (StretchDIBits, COLORONCOLOR) of every band of the whole
+/// image into a band-sized DIB section of the source's depth, without the rest of a print.
+enum class Workload { Memcpy, Pixman, ImageMagick, Vips, Print, PrintDdb, PrintReduce, Kernel };
 
 /// One row of the table. Memcpy depends only on the destination, so its format is empty.
 struct Case {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,18 @@ Runner* memcpy_for(const DestSize& size) {
   return r.get();
 }
 
+// pixman over the bands of each destination size, kept for the whole program: every kernel run is timed
+// beside it.
+Runner* pixman_bands_for(const DestSize& size, const std::string& data_dir, std::string& error) {
+  static std::map<std::string, std::unique_ptr<Runner>> runners;
+  auto& r = runners[size.label];
+  if (!r) {
+    r = make_pixman_band_runner(size, data_dir, error);
+    if (r) r->run_once();
+  }
+  return r.get();
+}
+
 std::map<std::string, Measurement>& results() {
   static std::map<std::string, Measurement> r;
   return r;
@@ -86,16 +99,22 @@ void run_case(benchmark::State& state, Case c, const std::string& data_dir) {
     return;
   }
   try {
-    Runner* base = c.is_print() ? memcpy_for(*c.size) : nullptr;
+    Runner* base = nullptr;
+    if (c.is_print()) base = memcpy_for(*c.size);
+    if (c.workload == Workload::Kernel) {
+      base = pixman_bands_for(*c.size, data_dir, error);
+      if (base == nullptr) throw std::runtime_error(error);
+    }
     for (auto _ : state) {
       const double seconds = runner->run_once();
       state.SetIterationTime(seconds);
+      if (m.fastest_run < 0 || seconds < m.fastest_run) m.fastest_run = seconds;
       if (base == nullptr) continue;
-      // The memcpy right after the print sees the same machine: their ratio does not drift with the
+      // The baseline right after the case sees the same machine: their ratio does not drift with the
       // load of other processes the way two separately timed cases do.
-      const double copy = base->run_once();
-      if (m.memcpy_seconds < 0 || copy < m.memcpy_seconds) m.memcpy_seconds = copy;
-      const double ratio = seconds / copy;
+      const double other = base->run_once();
+      if (m.base_seconds < 0 || other < m.base_seconds) m.base_seconds = other;
+      const double ratio = seconds / other;
       if (m.ratio_low < 0 || ratio < m.ratio_low) m.ratio_low = ratio;
       if (ratio > m.ratio_high) m.ratio_high = ratio;
     }

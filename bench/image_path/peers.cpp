@@ -107,6 +107,53 @@ class PixmanRunner : public Runner {
   PixmanImage m_dest;
 };
 
+class PixmanBandRunner : public Runner {
+ public:
+  PixmanBandRunner(BmpFile source, const DestSize& size)
+      : m_file(std::move(source)), m_tiles(band_tiles(size)) {
+    if (m_file.bits_per_pixel != 32) throw std::runtime_error("the band peer takes a 32-bit source");
+    m_source.reset(pixman_image_create_bits(
+        PIXMAN_x8r8g8b8, m_file.width, std::abs(m_file.height),
+        reinterpret_cast<std::uint32_t*>(const_cast<std::uint8_t*>(m_file.bits())), m_file.stride()));
+    if (!m_source) throw std::runtime_error("pixman cannot take the source");
+    // The same bands as the kernel makes, upright: a bottom-up file is read from its last stored row
+    // up, in the kernel's order.
+    const int height = std::abs(m_file.height);
+    pixman_transform_t scale;
+    pixman_transform_init_scale(&scale,
+                                pixman_double_to_fixed(static_cast<double>(m_file.width) / size.width),
+                                pixman_double_to_fixed(static_cast<double>(height) / size.height));
+    if (m_file.height > 0) {
+      scale.matrix[1][1] = -scale.matrix[1][1];
+      scale.matrix[1][2] = pixman_int_to_fixed(height);
+    }
+    pixman_image_set_transform(m_source.get(), &scale);
+    pixman_image_set_filter(m_source.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
+    m_band_bits.assign(static_cast<std::size_t>(kBandWidth) * kBandHeight, 0xffffffffu);
+    m_band.reset(pixman_image_create_bits(PIXMAN_x8r8g8b8, kBandWidth, kBandHeight, m_band_bits.data(),
+                                          kBandWidth * 4));
+    if (!m_band) throw std::runtime_error("pixman cannot make the band");
+  }
+
+  double run_once() override {
+    const auto start = Clock::now();
+    // Band pixel (0, 0) is destination pixel (x, y): the source offset moves the transformed origin.
+    for (const BandTile& t : m_tiles) {
+      pixman_image_composite32(PIXMAN_OP_SRC, m_source.get(), nullptr, m_band.get(), t.x, t.y, 0, 0, 0, 0,
+                               t.width, t.height);
+    }
+    benchmark::ClobberMemory();
+    return seconds_since(start);
+  }
+
+ private:
+  BmpFile m_file;
+  std::vector<BandTile> m_tiles;
+  std::vector<std::uint32_t> m_band_bits;
+  PixmanImage m_source;
+  PixmanImage m_band;
+};
+
 class ToolRunner : public Runner {
  public:
   ToolRunner(std::vector<std::string> work, std::vector<std::string> baseline, std::string remove_after)
@@ -143,6 +190,13 @@ std::unique_ptr<Runner> make_pixman_runner(const SourceFormat& format, const Des
   BmpFile file;
   if (!read_bmp_file(source_path(data_dir, format.pixman_as), file, error)) return nullptr;
   return std::make_unique<PixmanRunner>(std::move(file), size);
+}
+
+std::unique_ptr<Runner> make_pixman_band_runner(const DestSize& size, const std::string& data_dir,
+                                                std::string& error) {
+  BmpFile file;
+  if (!read_bmp_file(source_path(data_dir, "rgb32"), file, error)) return nullptr;
+  return std::make_unique<PixmanBandRunner>(std::move(file), size);
 }
 
 std::unique_ptr<Runner> make_imagemagick_runner(const SourceFormat& format, const DestSize& size,

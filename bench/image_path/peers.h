@@ -15,6 +15,11 @@ std::unique_ptr<Runner> make_memcpy_runner(const DestSize& size);
 std::unique_ptr<Runner> make_pixman_runner(const SourceFormat& format, const DestSize& size,
                                            const std::string& data_dir, std::string& error);
 
+/// pixman's fast nearest scale, x8r8g8b8 to x8r8g8b8 with PIXMAN_OP_SRC, of the 32-bit source cut into
+/// the engines' bands: each band of the destination into one band-sized image, as the kernel does.
+std::unique_ptr<Runner> make_pixman_band_runner(const DestSize& size, const std::string& data_dir,
+                                                std::string& error);
+
 /// `convert-im6.q16 in.bmp -sample WxH! null:` minus `convert-im6.q16 in.bmp null:`.
 std::unique_ptr<Runner> make_imagemagick_runner(const SourceFormat& format, const DestSize& size,
                                                 const std::string& data_dir);

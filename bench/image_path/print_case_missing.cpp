@@ -13,4 +13,9 @@ std::unique_ptr<Runner> make_print_runner(const Case&, const std::string&, std::
   return nullptr;
 }
 
+std::unique_ptr<Runner> make_kernel_runner(const Case&, const std::string&, std::string& error) {
+  error = "the software GDI is not part of this build yet";
+  return nullptr;
+}
+
 }  // namespace imgbench

@@ -26,7 +26,17 @@ const Measurement* find(const std::vector<Measurement>& rows, const SourceFormat
 
 /// A print's time over the fastest memcpy of its destination timed beside it; nonpositive when that
 /// memcpy was not measured.
-double to_memcpy(const Measurement& m) { return m.memcpy_seconds > 0 ? m.seconds / m.memcpy_seconds : -1; }
+double to_memcpy(const Measurement& m) {
+  return m.c.is_print() && m.base_seconds > 0 ? m.seconds / m.base_seconds : -1;
+}
+
+/// The kernel's fastest run over the fastest pixman run of the same bands, the two interleaved; nonpositive
+/// when that was not measured.
+double to_pixman_bands(const Measurement& m) {
+  return m.c.workload == Workload::Kernel && m.base_seconds > 0 && m.fastest_run > 0
+             ? m.fastest_run / m.base_seconds
+             : -1;
+}
 
 std::string ratio(const Measurement& m, const Measurement* base) {
   if (base == nullptr || &m == base) return "-";
@@ -68,6 +78,16 @@ std::string speed_goals(const std::vector<Measurement>& rows) {
     out += printf_string("  %-42s %5.2fx the default  %s\n", m.c.label().c_str(), to_default,
                          to_default <= 1.3 ? "met" : "MISSED");
   }
+  out +=
+      "\nGoal: the band sampling kernel at or below pixman's nearest x8r8g8b8 scale of the same bands"
+      "\n      (fastest single run over fastest single run, interleaved; single runs low .. high)\n";
+  for (const auto& m : rows) {
+    if (to_pixman_bands(m) <= 0) continue;
+    out +=
+        printf_string("  %-42s %5.2fx pixman (%5.2f .. %5.2f), %.1f ms / %.1f ms  %s\n", m.c.label().c_str(),
+                      to_pixman_bands(m), m.ratio_low, m.ratio_high, m.fastest_run * 1e3,
+                      m.base_seconds * 1e3, to_pixman_bands(m) <= 1.0 ? "met" : "MISSED");
+  }
   return out;
 }
 
@@ -87,10 +107,13 @@ std::string format_table(const std::vector<Measurement>& rows, const std::vector
     const Measurement* memcpy_row = find(rows, nullptr, m.c.size, Workload::Memcpy);
     const Measurement* pixman_row =
         m.c.format != nullptr ? find(rows, m.c.format, m.c.size, Workload::Pixman) : nullptr;
+    // The kernel's pixman is the one it was timed beside, over the same bands.
+    const std::string to_pixman =
+        to_pixman_bands(m) > 0 ? printf_string("%.2f", to_pixman_bands(m)) : ratio(m, pixman_row);
     out += printf_string(
         "%-44s %10.1f %9.0f %9s %9s %9s\n", m.c.label().c_str(), m.seconds * 1e3, megapixels / m.seconds,
         to_memcpy(m) > 0 ? printf_string("%.2f", to_memcpy(m)).c_str() : ratio(m, memcpy_row).c_str(),
-        ratio(m, pixman_row).c_str(), mib(m.peak_kb).c_str());
+        to_pixman.c_str(), mib(m.peak_kb).c_str());
   }
 
   out += speed_goals(rows);

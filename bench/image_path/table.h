@@ -12,9 +12,11 @@ struct Measurement {
   Case c;
   double seconds = -1;     // per run; negative when the case did not run
   long long peak_kb = -1;  // peak resident memory of a process doing only this case
-  // For the prints: the fastest memcpy of the destination's bytes timed right after each run, and the
-  // range of the ratios of single runs to their memcpy (negative when not measured).
-  double memcpy_seconds = -1;
+  // The fastest run of the case's baseline timed right after each of its runs, and the range of the
+  // ratios of single runs to their baseline (negative when not measured). The baseline of a print is
+  // memcpy of the destination's bytes; that of the kernel is pixman over the same bands.
+  double base_seconds = -1;
+  double fastest_run = -1;  // the fastest single run of the case
   double ratio_low = -1;
   double ratio_high = -1;
   std::string error;

@@ -98,6 +98,14 @@ void copy_pixels(const BYTE* src, std::int64_t source_bytes, BYTE* dst, std::int
       // Four bytes per pixel where the source row has the fourth; the next pixel overwrites it.
       std::size_t j = 0;
       if (w != 0 && 3 * std::max(columns.front(), columns.back()) + 4 <= source_bytes) {
+        // Four pixels a step: independent loads, and a quarter of the loop's bookkeeping.
+        for (; j + 5 <= w; j += 4) {
+          BYTE* o = dst + 3 * j;
+          std::memcpy(o, src + 3 * columns[j], 4);
+          std::memcpy(o + 3, src + 3 * columns[j + 1], 4);
+          std::memcpy(o + 6, src + 3 * columns[j + 2], 4);
+          std::memcpy(o + 9, src + 3 * columns[j + 3], 4);
+        }
         for (; j + 1 < w; ++j) std::memcpy(dst + 3 * j, src + 3 * columns[j], 4);
       }
       for (; j < w; ++j) std::memcpy(dst + 3 * j, src + 3 * columns[j], 3);

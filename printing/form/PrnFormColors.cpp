@@ -80,8 +80,11 @@ WORD depth_for_colors(int count) {
 
 void pack_band(const Band24& band, std::span<const std::int32_t> columns, std::span<const std::int32_t> rows,
                WORD depth, const RGBQUAD* table, int count, BYTE* out) {
-  const std::int64_t stride = dib_stride(static_cast<std::int64_t>(columns.size()), depth);
+  const auto width = static_cast<std::int64_t>(columns.size());
+  const std::int64_t stride = dib_stride(width, depth);
   const auto out_rows = static_cast<std::int64_t>(rows.size());
+  // Bytes of a row that hold pixels; sub-byte pixels are merged into bytes that start out as 0.
+  const std::int64_t used = depth >= 8 ? width * (depth / 8) : 0;
 
   // The index is rebuilt over a copy so that the caller's table stays exactly as counted.
   std::array<RGBQUAD, kMaxCountedColors> copy{};
@@ -91,8 +94,13 @@ void pack_band(const Band24& band, std::span<const std::int32_t> columns, std::s
   }
 
   for (std::int64_t y = 0; y < out_rows; ++y) {
-    const BYTE* src = band.row(rows[static_cast<std::size_t>(y)]);
     BYTE* dst = out + (out_rows - 1 - y) * stride;
+    if (y > 0 && rows[static_cast<std::size_t>(y)] == rows[static_cast<std::size_t>(y - 1)]) {
+      std::memcpy(dst, dst + stride, static_cast<std::size_t>(stride));  // output row y - 1
+      continue;
+    }
+    std::memset(dst + used, 0, static_cast<std::size_t>(stride - used));
+    const BYTE* src = band.row(rows[static_cast<std::size_t>(y)]);
     for (std::size_t x = 0; x < columns.size(); ++x) {
       const BYTE* pixel = src + 3 * static_cast<std::int64_t>(columns[x]);
       if (depth == 24) {

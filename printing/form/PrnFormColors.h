@@ -33,8 +33,8 @@ int count_band_colors(const Band24& band, RGBQUAD* table);
 WORD depth_for_colors(int count);
 
 /// Packs the sampled pixels (row by row from the top) into a bottom-up DIB of the depth, whose colour
-/// table is table[0 .. count) for 1, 4 and 8 bits. out holds stride * rows bytes, zero-filled. Every
-/// sampled colour must be in the table.
+/// table is table[0 .. count) for 1, 4 and 8 bits. out holds stride * rows bytes of any contents: every
+/// byte is written, row padding as 0. Every sampled colour must be in the table.
 void pack_band(const Band24& band, std::span<const std::int32_t> columns, std::span<const std::int32_t> rows,
                WORD depth, const RGBQUAD* table, int count, BYTE* out);
 

@@ -52,7 +52,11 @@ std::int32_t height_of(const TRect& r) { return r.Bottom - r.Top; }
 BOOL print(TCustomForm* form, HDC dc, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
            const TRect& clip, TPrnProgressFn callback, void* user_data, TPrnFormPaintFn form_paint,
            TPrnControlPaintFn control_paint, const TPrnFormOptions* options) {
+  // The output block and the fallback's bitmap, made by the first band that needs them and reused by
+  // the rest; released after the walk, on every path.
+  prn_bands::BandScratch scratch;
   TPrnFormJob job{};
+  job.Scratch = &scratch;
   job.Options.Size = sizeof(TPrnFormOptions);
   if (options != nullptr) {
     job.Options.ShowAbortDialog = options->ShowAbortDialog;

@@ -172,10 +172,15 @@ Rendered render_band(const TPrnTileInfo& info, const TPrnFormJob& job, const Ban
   return Rendered::Done;
 }
 
+/// Where a band's packed pixels go: the job's reused block, or a block of this band alone.
+struct OutputPixels {
+  kernel::GlobalBlock own;
+  BYTE* bits = nullptr;
+};
+
 // ---- Reduce: the band's distinct colours, in the order first met, pick the smallest depth; the
 // sampled pixels are packed at that depth into `out`, described by the job's OutHeader.
-bool reduce_band(const TPrnFormJob& job, const BandPlan& plan, const BandSurface& band,
-                 kernel::GlobalBlock& out) {
+bool reduce_band(const TPrnFormJob& job, const BandPlan& plan, const BandSurface& band, OutputPixels& out) {
   std::memset(job.OutHeader, 0, PRN_FORM_HEADER_BLOCK_SIZE);
   auto* out_header = static_cast<BITMAPINFOHEADER*>(job.OutHeader);
   auto* table = reinterpret_cast<RGBQUAD*>(static_cast<BYTE*>(job.OutHeader) + sizeof(BITMAPINFOHEADER));
@@ -197,9 +202,15 @@ bool reduce_band(const TPrnFormJob& job, const BandPlan& plan, const BandSurface
   out_header->biSizeImage = static_cast<DWORD>(out_bytes);
   out_header->biClrUsed = out_header->biClrImportant = depth == 24 ? 0 : static_cast<DWORD>(colors);
 
-  out = kernel::GlobalBlock::adopt(PrnGlobalAlloc(static_cast<std::size_t>(out_bytes)));
-  if (!out.ok()) return false;
-  pack_band(pixels, plan.x.samples, plan.y.samples, depth, table, colors, static_cast<BYTE*>(out.get()));
+  // pack_band writes every byte, row padding included, so the job's block is reused as it is.
+  if (job.Scratch != nullptr) {
+    out.bits = static_cast<BYTE*>(job.Scratch->band_block(out_bytes));
+  } else {
+    out.own = kernel::GlobalBlock::adopt(PrnGlobalAlloc(static_cast<std::size_t>(out_bytes)));
+    out.bits = static_cast<BYTE*>(out.own.get());
+  }
+  if (out.bits == nullptr) return false;
+  pack_band(pixels, plan.x.samples, plan.y.samples, depth, table, colors, out.bits);
   return true;
 }
 
@@ -215,20 +226,21 @@ bool output_band(TPrnFormJob& job, const TPrnTileInfo& info, const BandPlan& pla
   out.draw_width = plan.x.draw_end - plan.x.draw_start;
   out.draw_height = plan.y.draw_end - plan.y.draw_start;
   out.bitblt = !plan.win_stretch && plan.x.factor == 1 && plan.y.factor == 1;
-  const prn_bands::BandDevice device{job.DC, &PrnFormSettings, kCaption, job.Options.NoGdiFlush == 0};
+  const prn_bands::BandDevice device{job.DC, &PrnFormSettings, kCaption, job.Options.NoGdiFlush == 0,
+                                     job.Scratch};
   return prn_bands::send_band(device, out, info.TileRect, job.DdbActive);
 }
 
 BOOL run_band(const TPrnTileInfo& info, TPrnFormJob& job) {
   BandPlan plan;
   if (!plan_band(info, job, plan)) return 0;
-  kernel::GlobalBlock out;
+  OutputPixels out;
   {
     BandSurface band;
     if (render_band(info, job, plan, band) != Rendered::Done) return 0;
     if (!reduce_band(job, plan, band, out)) return 0;
   }  // the band DC and bitmap go before the output starts
-  const bool printed = output_band(job, info, plan, static_cast<const BYTE*>(out.get()));
+  const bool printed = output_band(job, info, plan, out.bits);
   if (!progress_says_go_on(info, job)) return 0;
   return printed ? -1 : 0;
 }

@@ -429,18 +429,69 @@ bool takes_single_pixels(const StretchJob& job) {
 /// Copies the colours at byte `offsets` of a 24- or 32-bit row into consecutive 24-bit pixels at `out`
 /// (nothing beyond them). With `wide_reads` every offset has four bytes to read: each pixel moves as
 /// four bytes, the fourth overwritten by the next pixel.
-void gather_bgr24(const BYTE* row, std::span<const std::ptrdiff_t> offsets, bool wide_reads, BYTE* out) {
+// The gathers stay out of line: inlined into the row loop, the compiler spent an extra instruction per
+// pixel on addressing. One call per row costs nothing beside them.
+[[gnu::noinline]] void gather_bgr24(const BYTE* row, std::span<const std::ptrdiff_t> offsets, bool wide_reads,
+                                    BYTE* out) {
   const std::size_t n = offsets.size();
   std::size_t i = 0;
   if (wide_reads) {
+    // Four pixels a step, each moved as four bytes that the next one overwrites.
+    for (; i + 5 <= n; i += 4) {
+      BYTE* o = out + 3 * i;
+      std::memcpy(o, row + offsets[i], 4);
+      std::memcpy(o + 3, row + offsets[i + 1], 4);
+      std::memcpy(o + 6, row + offsets[i + 2], 4);
+      std::memcpy(o + 9, row + offsets[i + 3], 4);
+    }
     for (; i + 1 < n; ++i) std::memcpy(out + 3 * i, row + offsets[i], 4);
   }
   for (; i < n; ++i) std::memcpy(out + 3 * i, row + offsets[i], 3);
 }
 
+/// Copies the colours at byte `offsets` of a 24- or 32-bit row into consecutive 32-bit pixels at `out`
+/// with their fourth byte 0, as writing the colours stores them. With `wide_reads` every offset has
+/// four bytes to read.
+[[gnu::noinline]] void gather_bgr32(const BYTE* row, std::span<const std::ptrdiff_t> offsets, bool wide_reads,
+                                    BYTE* out) {
+  const std::size_t n = offsets.size();
+  const auto load = [row](std::ptrdiff_t offset) {
+    std::uint32_t v;
+    std::memcpy(&v, row + offset, 4);
+    return v & 0xFFFFFFu;
+  };
+  if (wide_reads) {
+    // Four pixels a step: their loads are independent, so their misses overlap.
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      const std::uint32_t v[4] = {load(offsets[i]), load(offsets[i + 1]), load(offsets[i + 2]),
+                                  load(offsets[i + 3])};
+      std::memcpy(out + 4 * i, v, 16);
+    }
+    for (; i < n; ++i) {
+      const std::uint32_t v = load(offsets[i]);
+      std::memcpy(out + 4 * i, &v, 4);
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const BYTE* p = row + offsets[i];
+    const std::uint32_t v = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16;
+    std::memcpy(out + 4 * i, &v, 4);
+  }
+}
+
+/// The destination is a plain 32-bit surface written without colour rules: each sampled colour is
+/// stored as its bytes with a zero fourth byte, so 24- and 32-bit sources are gathered straight into it.
+bool gathers_into_bgr32(const StretchJob& job) {
+  return job.dst->format->kind() == PixelKind::Bgr32 && !job.rop && !job.write.palette &&
+         !job.write.mono_by_background && !share_memory(*job.src, *job.dst);
+}
+
 /// Stretching by single pixels: each destination column's source column is worked out once, and a
 /// destination row that takes the same source row as the one before reuses its colours. From 24 or
-/// 32 bits into a 24-bit surface the sampled bytes are moved straight into the destination.
+/// 32 bits into a plain 24- or 32-bit surface the sampled bytes are moved straight into the
+/// destination.
 void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
   const int dw = job.dest.right - job.dest.left;
   const int dh = job.dest.bottom - job.dest.top;
@@ -456,8 +507,9 @@ void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
   const int bpp = job.dst->format->bits_per_pixel();
   const bool copies_bytes = !job.rop && bpp >= 8;
   const PixelKind src_kind = job.src->format->kind();
-  const bool direct =
-      (src_kind == PixelKind::Bgr24 || src_kind == PixelKind::Bgr32) && converts_into_bgr24(job);
+  const bool bgr_source = src_kind == PixelKind::Bgr24 || src_kind == PixelKind::Bgr32;
+  const bool into_bgr32 = bgr_source && gathers_into_bgr32(job);
+  const bool direct = into_bgr32 || (bgr_source && converts_into_bgr24(job));
   const int src_bytes_pp = job.src->format->bits_per_pixel() / 8;
   std::vector<std::ptrdiff_t> offsets;
   for (const RECT& c : clip) {
@@ -499,6 +551,8 @@ void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
         BYTE* dst_row = job.dst->row(y) + first_byte;
         if (sy.first == last_row && last_y == y - 1) {
           std::memcpy(dst_row, job.dst->row(y - 1) + first_byte, row_bytes);
+        } else if (into_bgr32) {
+          gather_bgr32(job.src->row(sy.first), offsets, wide_reads, dst_row);
         } else {
           gather_bgr24(job.src->row(sy.first), offsets, wide_reads, dst_row);
         }

@@ -1,4 +1,5 @@
-// The per-format row conversions into 24 bits against the reference path, at odd widths and offsets.
+// The per-format row conversions into 24 bits, and the blits that gather rows straight into 24- and
+// 32-bit surfaces, against the reference path, at odd widths and offsets.
 #include "platform/gdi/dib/row_ops.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,54 @@ TEST(RowOps, BlitsInto24BitsMatchTheReferencePath) {
                              : RECT{sx, sy, sx + 1 + static_cast<int>(rng() % (sw - sx)),
                                     sy + 1 + static_cast<int>(rng() % (sh - sy))};
       job.mapping = same_size ? gdi::Mapping::Gdi : gdi::Mapping::Driver;
+      const RECT clip[2] = {RECT{0, 0, dw, dh / 2}, RECT{dw / 3, dh / 2, dw, dh}};
+      job.dst = &fast;
+      gdi::stretch_blit(job, clip);
+      job.dst = &ref;
+      gdi::stretch_blit_reference(job, clip);
+      ASSERT_EQ(fast_bits, ref_bits) << sf.bpp << " bits, seed " << seed << " round " << round;
+    }
+  }
+}
+
+// Stretches into a plain 32-bit surface, as into a 32-bit DIB section, gather 24- and 32-bit sources
+// straight into it: with either mapping, shrinking and enlarging, clipped, they give the reference
+// path's bytes, the fourth byte of every written pixel and the untouched pixels included.
+TEST(RowOps, StretchesInto32BitsMatchTheReferencePath) {
+  const std::uint32_t seed = 1218;
+  std::mt19937 rng(seed);
+  const auto table = random_table(rng);
+  gdi::PixelFormat dst_format;
+  ASSERT_TRUE(gdi::PixelFormat::make(32, BI_RGB, nullptr, {}, dst_format));
+  for (const DibFormat& sf : kDibFormats) {
+    gdi::PixelFormat src_format;
+    ASSERT_TRUE(gdi::PixelFormat::make(sf.bpp, sf.compression, sf.masks, table, src_format));
+    for (int round = 0; round < 40; ++round) {
+      const int sw = 1 + static_cast<int>(rng() % 37), sh = 1 + static_cast<int>(rng() % 9);
+      const int dw = 1 + static_cast<int>(rng() % 75), dh = 1 + static_cast<int>(rng() % 19);
+      const std::size_t sstride = gdi_test::stride_of(sw, sf.bpp), dstride = gdi_test::stride_of(dw, 32);
+      std::vector<BYTE> src_bits(sstride * static_cast<std::size_t>(sh));
+      for (auto& b : src_bits) b = static_cast<BYTE>(rng());
+      std::vector<BYTE> initial(dstride * static_cast<std::size_t>(dh));
+      for (auto& b : initial) b = static_cast<BYTE>(rng());
+      auto fast_bits = initial, ref_bits = initial;
+      gdi::Surface src{sw, sh, src_bits.data() + (sh - 1) * static_cast<std::ptrdiff_t>(sstride),
+                       -static_cast<std::ptrdiff_t>(sstride), &src_format};
+      gdi::Surface fast{dw, dh, fast_bits.data(), static_cast<std::ptrdiff_t>(dstride), &dst_format};
+      gdi::Surface ref{dw, dh, ref_bits.data(), static_cast<std::ptrdiff_t>(dstride), &dst_format};
+      // The destination may reach past the surface and the source past its bitmap.
+      const int x = static_cast<int>(rng() % static_cast<unsigned>(dw)) - 3;
+      const int y = static_cast<int>(rng() % static_cast<unsigned>(dh)) - 2;
+      const int w = 1 + static_cast<int>(rng() % static_cast<unsigned>(dw + 6));
+      const int h = 1 + static_cast<int>(rng() % static_cast<unsigned>(dh + 4));
+      const int sx = static_cast<int>(rng() % static_cast<unsigned>(sw));
+      const int sy = static_cast<int>(rng() % static_cast<unsigned>(sh));
+      gdi::StretchJob job;
+      job.src = &src;
+      job.dest = RECT{x, y, x + w, y + h};
+      job.source = RECT{sx, sy, sx + 1 + static_cast<int>(rng() % (sw - sx + 2)),
+                        sy + 1 + static_cast<int>(rng() % (sh - sy + 2))};
+      job.mapping = round % 2 == 0 ? gdi::Mapping::Gdi : gdi::Mapping::Driver;
       const RECT clip[2] = {RECT{0, 0, dw, dh / 2}, RECT{dw / 3, dh / 2, dw, dh}};
       job.dst = &fast;
       gdi::stretch_blit(job, clip);

@@ -115,3 +115,33 @@ TEST(FormColors, NibblesAndBitsArePlacedMostSignificantFirst) {
   prn_form::pack_band(two.view(), all, rows, 1, table, m, bits.data());
   EXPECT_EQ(bits, (std::vector<BYTE>{0x4C, 0x80, 0, 0}));
 }
+
+TEST(FormColors, PackingWritesEveryByteWhateverTheBlockHeld) {
+  // The output block is reused from band to band unzeroed: packing into one full of old bytes must give
+  // exactly what packing into a cleared one gives, row padding included, at every depth and padding.
+  const struct {
+    int colors;
+    WORD depth;
+  } depths[] = {{2, 1}, {9, 4}, {100, 8}, {1000, 24}};
+  std::mt19937 rng(99);
+  for (const auto& d : depths) {
+    for (std::int32_t ow = 1; ow <= 9; ++ow) {
+      const std::int32_t w = 40, h = 10;
+      std::vector<std::uint32_t> px;
+      for (int i = 0; i < w * h; ++i) px.push_back(static_cast<std::uint32_t>(rng() % d.colors) * 977);
+      const TestBand band(w, h, px);
+      RGBQUAD table[prn_form::kMaxCountedColors] = {};
+      const int n = prn_form::count_band_colors(band.view(), table);
+      ASSERT_EQ(prn_form::depth_for_colors(n), d.depth);
+      std::vector<std::int32_t> cols;
+      for (std::int32_t x = 0; x < ow; ++x) cols.push_back((x * 5 + 2) % w);
+      const std::vector<std::int32_t> rows = {0, 0, 3, 9, 9, 9, 1};  // repeated rows as when enlarging
+      const auto bytes = static_cast<std::size_t>(prn_form::dib_stride(ow, d.depth)) * rows.size();
+      std::vector<BYTE> cleared(bytes, 0);
+      std::vector<BYTE> stale(bytes, 0xA5);
+      prn_form::pack_band(band.view(), cols, rows, d.depth, table, n, cleared.data());
+      prn_form::pack_band(band.view(), cols, rows, d.depth, table, n, stale.data());
+      ASSERT_EQ(stale, cleared) << d.depth << " bits, width " << ow;
+    }
+  }
+}
