@@ -25,7 +25,7 @@ constexpr int kProgressStep = 1000;
 constexpr int kMaxProgressCalls = 20000;
 
 const TPropInfo kConnectionProps[] = {
-    StrProp<&TSQLConnection::DatabaseName, &TSQLConnection::SetDatabaseName>("DatabaseName"),
+    FileNameProp<&TSQLConnection::DatabaseName, &TSQLConnection::SetDatabaseName>("DatabaseName"),
     BoolProp<&TSQLConnection::Connected, &TSQLConnection::SetConnected>("Connected"),
 };
 

@@ -2,6 +2,7 @@
 #include "platform/vcl/forms.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/kernel/unicode.h"
 #include "platform/kernel/winbase.h"
@@ -600,6 +601,12 @@ void TApplication::Run() {
 void TApplication::Terminate() {
   m_terminated = true;
   PostQuitMessage(0);
+}
+
+String TApplication::ExeName() const {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? String() : kernel::to_utf16(program.string());
 }
 
 void TApplication::HandleException(TObject* Sender) {
