@@ -79,7 +79,8 @@ T* find(const FormPtr& form, const char16_t* name) {
 // A folder of its own with the gallery's database in it under another name, removed afterwards.
 class DbFolder {
  public:
-  DbFolder() : m_dir(std::filesystem::temp_directory_path() / ("prn_db_description_" + std::to_string(::getpid()))) {
+  DbFolder()
+      : m_dir(std::filesystem::temp_directory_path() / ("prn_db_description_" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(m_dir / "data");
     std::filesystem::copy_file(PRN_GALLERY_DB, m_dir / "data" / "orders.db",
                                std::filesystem::copy_options::overwrite_existing);
