@@ -662,4 +662,7 @@ void TCustomForm::ScaleOwnSize(int M, int D) {
   SetClientHeight(height);
   HorzScrollBar()->ChangeScale(M, D);
   VertScrollBar()->ChangeScale(M, D);
+  // The children were scaled first, and an automatic range already followed them: scaling it again
+  // would count the scale twice.
+  UpdateAutoRange();
 }

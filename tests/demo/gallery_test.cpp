@@ -317,10 +317,7 @@ int changes_within_blocks(const Image& image, int left, int top, int scale) {
   return changes;
 }
 
-// FIXME: a sharp print of the gallery comes out at the form's own size in the corner of the page,
-// with only the rich edit's text drawn at the page's scale; enable once sharp printing lays the
-// gallery out at the page's scale.
-TEST_F(GalleryTest, DISABLED_SharpPrintingDrawsTheRichTextAtThePrintersResolution) {
+TEST_F(GalleryTest, SharpPrintingDrawsTheRichTextAtThePrintersResolution) {
   const TRect r = rect_of(m_gallery.get(), u"RichEdit1");
   ASSERT_GT(r.Width(), 0);
   for (int scale : {2, 3}) {
