@@ -17,8 +17,8 @@
 #include "platform/vcl/collection.h"
 #include "platform/vcl/common_dialogs.h"
 #include "platform/vcl/controls.h"
-#include "platform/vcl/db_fields.h"
 #include "platform/vcl/db_register.h"
+#include "platform/vcl/db_sqlite.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
@@ -816,9 +816,10 @@ class Reader {
 }  // namespace
 
 // Calls Loaded on a form's components once all are read, as the platform's reader does. A dataset
-// whose data cannot be read (a database file that is missing or unreadable) is no fault of the
-// description: it stays closed, the others load, and the failure is told, as a warning to a reader of
-// a description from a file, else in the application's error box, as a failure of OnCreate is.
+// whose database file cannot be opened (missing or unreadable) is no fault of the description: it
+// stays closed, the others load, and the failure is told, as a warning to a reader of a description
+// from a file, else in the application's error box, as a failure of OnCreate is. Any other failure
+// (a field the answer lacks) is the description's, and fails the reading.
 class TReader {
  public:
   static void loaded(TComponent* root, const TFormReadContext* context) {
@@ -836,7 +837,7 @@ class TReader {
   static void loaded_one(TComponent* component, const TFormReadContext* context) {
     try {
       component->Loaded();
-    } catch (const EDatabaseError& e) {
+    } catch (const EDatabaseFileError& e) {
       if (context == nullptr) {
         Application->HandleException(component);
       } else if (context->OnWarning) {

@@ -32,7 +32,7 @@
 /// Positions and sizes must lie within the 16-bit coordinates (sizes not negative). Raises EReadError naming
 /// the line for text that does not parse, an unknown class, property or handler, or a value that does not
 /// fit. A relative name given to a property that names a file (a database's) is taken from the
-/// program's folder. A dataset that cannot be opened once the form is read (its database file missing,
+/// program's folder. A dataset whose database file cannot be opened once the form is read (missing,
 /// say) stays closed while the rest loads, and the failure goes to Application->HandleException.
 void ReadFormDescription(TComponent* Root, std::string_view Text);
 
@@ -53,7 +53,7 @@ struct TFormReadContext {
 /// name; properties the library does not know are skipped with a warning, handlers Root does not
 /// publish silently; a class the library does not know, a picture that cannot be read, and an `inherited` or
 /// `inline` object whose ancestor is not given (or builds on itself) raise EReadError naming the line;
-/// a dataset that cannot be opened stays closed and is told to OnWarning. Otherwise as
+/// a dataset whose database file cannot be opened stays closed and is told to OnWarning. Otherwise as
 /// ReadFormDescription.
 void ReadFormDescription(TComponent* Root, std::string_view Text, const TFormReadContext& Context);
 
