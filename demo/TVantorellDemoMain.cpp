@@ -39,9 +39,11 @@ namespace {
 String web_base() {
   const std::string configured = TVANTORELL_WEB_SITE;
   if (!configured.empty()) return kernel::to_utf16(configured);
+  const String program = Application->ExeName();
   std::error_code ec;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const std::filesystem::path dir = ec ? std::filesystem::current_path(ec) : program.parent_path();
+  const std::filesystem::path dir = program.empty()
+                                        ? std::filesystem::current_path(ec)
+                                        : std::filesystem::path(kernel::to_utf8(program)).parent_path();
   // A path is an address only with its unusual bytes (blanks, '%', '#', '?', non-ASCII) escaped.
   std::string address = "file://";
   for (unsigned char c : (dir / "TVantorellDemo-site").string()) {

@@ -48,6 +48,7 @@ const TPropInfo kToolBarProps[] = {
     IntProp<&TToolBar::ButtonHeight, &TToolBar::SetButtonHeight>("ButtonHeight"),
     IntProp<&TToolBar::Indent, &TToolBar::SetIndent>("Indent"),
     BoolProp<&TToolBar::Flat, &TToolBar::SetFlat>("Flat"),
+    ComponentProp<&TToolBar::Images, &TToolBar::SetImages>("Images"),
     BoolProp<&TToolBar::ShowCaptions, &TToolBar::SetShowCaptions>("ShowCaptions"),
 };
 

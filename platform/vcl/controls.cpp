@@ -497,7 +497,8 @@ void TWinControl::ScaleOwnSize(int M, int D) {
 void TWinControl::ScaleBy(int M, int D) {
   if (M == D || D == 0) return;
   // The font first: children that follow it take the new one before their own sizes change.
-  if (!ParentFont()) Font()->SetHeight(MulDiv(Font()->Height(), M, D));
+  // A control without a parent (a form) has its own font, whatever ParentFont says.
+  if (!ParentFont() || Parent() == nullptr) Font()->SetHeight(MulDiv(Font()->Height(), M, D));
   for (TControl* c : std::vector<TControl*>(m_controls)) c->ChangeScale(M, D);
   for (TControl* c : std::vector<TControl*>(m_win_controls)) c->ChangeScale(M, D);
   ScaleOwnSize(M, D);

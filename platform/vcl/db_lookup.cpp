@@ -27,6 +27,13 @@ const TPropInfo kLookupComboBoxProps[] = {
     StrProp<&TDBLookupComboBox::ListField, &TDBLookupComboBox::SetListField, TDBLookupComboBox>("ListField"),
 };
 
+// The older combo's names for the same properties.
+const TPropInfo kLookupComboProps[] = {
+    ComponentProp<&TDBLookupCombo::ListSource, &TDBLookupCombo::SetListSource>("LookupSource"),
+    StrProp<&TDBLookupCombo::KeyField, &TDBLookupCombo::SetKeyField>("LookupField"),
+    StrProp<&TDBLookupCombo::ListField, &TDBLookupCombo::SetListField>("LookupDisplay"),
+};
+
 // Keys match when they are the same value, numbers compared as numbers whatever their storage.
 bool same_key(const TFieldValue& a, const TFieldValue& b) {
   auto number = [](const TFieldValue& v, double& out) {
@@ -46,6 +53,8 @@ VCL_DEFINE_CLASS(TDBLookupListBox, TCustomListBox, .Construct = &ConstructCompon
                  VCL_TABLE(Props, kLookupListBoxProps))
 VCL_DEFINE_CLASS(TDBLookupComboBox, TCustomComboBox, .Construct = &ConstructComponent<TDBLookupComboBox>,
                  VCL_TABLE(Props, kLookupComboBoxProps))
+VCL_DEFINE_CLASS(TDBLookupCombo, TDBLookupComboBox, .Construct = &ConstructComponent<TDBLookupCombo>,
+                 VCL_TABLE(Props, kLookupComboProps))
 
 class TLookupLink::ListLink : public TDataLink {
  public:

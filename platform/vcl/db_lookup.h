@@ -101,3 +101,12 @@ class TDBLookupComboBox : public TCustomComboBox, public TLookupControl {
   TLookupLink m_lookup;
   bool m_setting = false;
 };
+
+/// The older lookup combo under its own class name, for descriptions written for it: the same control,
+/// with the older names of the lookup properties (LookupSource, LookupField, LookupDisplay) beside the
+/// newer ones.
+class TDBLookupCombo : public TDBLookupComboBox {
+  VCL_DECLARE_CLASS(TDBLookupCombo)
+ public:
+  using TDBLookupComboBox::TDBLookupComboBox;
+};

@@ -18,7 +18,7 @@ void vcl::register_db_classes() {
         TSQLQuery::StaticClass(),      TDBGrid::StaticClass(),          TDBEdit::StaticClass(),
         TDBMemo::StaticClass(),        TDBText::StaticClass(),          TDBCheckBox::StaticClass(),
         TDBComboBox::StaticClass(),    TDBLookupListBox::StaticClass(), TDBLookupComboBox::StaticClass(),
-        TDBNavigator::StaticClass(),   TDBCtrlGrid::StaticClass()}) {
+        TDBNavigator::StaticClass(),   TDBCtrlGrid::StaticClass(),      TDBLookupCombo::StaticClass()}) {
     RegisterClass(c);
   }
 }

@@ -25,7 +25,7 @@ constexpr int kProgressStep = 1000;
 constexpr int kMaxProgressCalls = 20000;
 
 const TPropInfo kConnectionProps[] = {
-    StrProp<&TSQLConnection::DatabaseName, &TSQLConnection::SetDatabaseName>("DatabaseName"),
+    FileNameProp<&TSQLConnection::DatabaseName, &TSQLConnection::SetDatabaseName>("DatabaseName"),
     BoolProp<&TSQLConnection::Connected, &TSQLConnection::SetConnected>("Connected"),
 };
 
@@ -68,10 +68,11 @@ const TPropInfo kParamProps[] = {
     kParamValueProp,
 };
 
+template <typename E = EDatabaseError>
 [[noreturn]] void fail(const String& what, sqlite3* db) {
   String message = what;
   if (db != nullptr) message += u": " + kernel::to_utf16(sqlite3_errmsg(db));
-  throw EDatabaseError(message);
+  throw E(message);
 }
 
 // Refuses whatever could reach beyond the one file or change it, whatever the SQL says.
@@ -279,12 +280,12 @@ void TSQLConnection::SetConnected(bool Value) {
   }
   const std::string path = kernel::to_utf8(m_database_name);
   const String what = Name() + u": Cannot open database '" + m_database_name + u"'";
-  if (path.empty()) throw EDatabaseError(Name() + u": No database file named");
+  if (path.empty()) throw EDatabaseFileError(Name() + u": No database file named");
   if (path.rfind("file:", 0) == 0) throw EDatabaseError(what + u": a URI is not a file name");
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
   std::unique_ptr<sqlite3, CloseDb> db(raw);
-  if (rc != SQLITE_OK) fail(what, db.get());
+  if (rc != SQLITE_OK) fail<EDatabaseFileError>(what, db.get());
   // No other file, no schema code run on trust, no value larger than a form could want.
   sqlite3_limit(db.get(), SQLITE_LIMIT_ATTACHED, 0);
   sqlite3_limit(db.get(), SQLITE_LIMIT_LENGTH, kMaxValueLength);
@@ -294,7 +295,7 @@ void TSQLConnection::SetConnected(bool Value) {
   sqlite3_set_authorizer(db.get(), &authorize, nullptr);
   // Opening reads nothing: a file that is no database shows on the first read.
   if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    fail(what, db.get());
+    fail<EDatabaseFileError>(what, db.get());
   }
   m_db = std::move(db);
 }

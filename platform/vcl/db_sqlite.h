@@ -12,6 +12,13 @@
 struct sqlite3;
 class TSQLQuery;
 
+/// Raised when a connection's database file cannot be opened: none named, missing, unreadable, or no
+/// database. A form being read leaves the datasets on such a connection closed rather than failing.
+class EDatabaseFileError : public EDatabaseError {
+ public:
+  using EDatabaseError::EDatabaseError;
+};
+
 /// A database file opened read-only: nothing a query runs can change it, attach another file or
 /// change the connection's settings. A URI ("file:...") is refused, a missing file is not created.
 /// With Connected = True in a form description it connects once the form is read; opening a query
@@ -26,7 +33,7 @@ class TSQLConnection : public TComponent {
   /// The file's path; changing it disconnects.
   void SetDatabaseName(const String& Value);
   bool Connected() const { return m_db != nullptr; }
-  /// Raises EDatabaseError naming the file and SQLite's reason when it cannot be opened.
+  /// Raises EDatabaseFileError naming the file and SQLite's reason when it cannot be opened.
   void SetConnected(bool Value);
   void Open() { SetConnected(true); }
   void Close() { SetConnected(false); }

@@ -18,6 +18,7 @@
 #include "platform/vcl/common_dialogs.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/db_register.h"
+#include "platform/vcl/db_sqlite.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/forms.h"
@@ -28,6 +29,7 @@
 #include "platform/vcl/paint_box.h"
 #include "platform/vcl/progress_bar.h"
 #include "platform/vcl/radio_button.h"
+#include "platform/vcl/radio_group.h"
 #include "platform/vcl/scroll_bar.h"
 #include "platform/vcl/shape.h"
 #include "platform/vcl/speed_button.h"
@@ -46,19 +48,43 @@ namespace {
 // The classes every form description may name without registering them first.
 void register_standard_classes() {
   static const bool done = [] {
-    for (TClass c :
-         {TButton::StaticClass(),      TCheckBox::StaticClass(),    TLabel::StaticClass(),
-          TPanel::StaticClass(),       TGroupBox::StaticClass(),    TImage::StaticClass(),
-          TScrollBox::StaticClass(),   TPrintDialog::StaticClass(), TDrawGrid::StaticClass(),
-          TStringGrid::StaticClass(),  TRadioButton::StaticClass(), TBitBtn::StaticClass(),
-          TSpeedButton::StaticClass(), TStaticText::StaticClass(),  TBevel::StaticClass(),
-          TShape::StaticClass(),       TPaintBox::StaticClass(),    TSplitter::StaticClass(),
-          TScrollBar::StaticClass(),   TStatusBar::StaticClass(),   TTrackBar::StaticClass(),
-          TProgressBar::StaticClass(), TUpDown::StaticClass(),      THeaderControl::StaticClass(),
-          TImageList::StaticClass(),   TActionList::StaticClass(),  TAction::StaticClass(),
-          TTimer::StaticClass(),       TMainMenu::StaticClass(),    TPopupMenu::StaticClass(),
-          TMenuItem::StaticClass(),    TOpenDialog::StaticClass(),  TSaveDialog::StaticClass(),
-          TFontDialog::StaticClass(),  TColorDialog::StaticClass(), TPrinterSetupDialog::StaticClass()})
+    for (TClass c : {TButton::StaticClass(),
+                     TCheckBox::StaticClass(),
+                     TLabel::StaticClass(),
+                     TPanel::StaticClass(),
+                     TGroupBox::StaticClass(),
+                     TImage::StaticClass(),
+                     TScrollBox::StaticClass(),
+                     TPrintDialog::StaticClass(),
+                     TDrawGrid::StaticClass(),
+                     TStringGrid::StaticClass(),
+                     TRadioButton::StaticClass(),
+                     TRadioGroup::StaticClass(),
+                     TBitBtn::StaticClass(),
+                     TSpeedButton::StaticClass(),
+                     TStaticText::StaticClass(),
+                     TBevel::StaticClass(),
+                     TShape::StaticClass(),
+                     TPaintBox::StaticClass(),
+                     TSplitter::StaticClass(),
+                     TScrollBar::StaticClass(),
+                     TStatusBar::StaticClass(),
+                     TTrackBar::StaticClass(),
+                     TProgressBar::StaticClass(),
+                     TUpDown::StaticClass(),
+                     THeaderControl::StaticClass(),
+                     TImageList::StaticClass(),
+                     TActionList::StaticClass(),
+                     TAction::StaticClass(),
+                     TTimer::StaticClass(),
+                     TMainMenu::StaticClass(),
+                     TPopupMenu::StaticClass(),
+                     TMenuItem::StaticClass(),
+                     TOpenDialog::StaticClass(),
+                     TSaveDialog::StaticClass(),
+                     TFontDialog::StaticClass(),
+                     TColorDialog::StaticClass(),
+                     TPrinterSetupDialog::StaticClass()})
       RegisterClass(c);
     vcl::register_text_controls();
     vcl::register_db_classes();
@@ -571,6 +597,8 @@ class Reader {
         v = value.number;
         break;
       case Value::Kind::String:
+        v = info.FileName ? resolve_file(value.string) : value.string;
+        break;
       case Value::Kind::Float:  // as its text: the date and time properties read it
         v = value.string;
         break;
@@ -617,8 +645,19 @@ class Reader {
     }
   }
 
+  /// Where a file the description names lies: a relative name is taken from the folder of a
+  /// description read from a file, or, for one the program carries itself, from the program's folder,
+  /// where a program keeps its own files, and never from the current directory.
+  std::filesystem::path file_path(const String& file) const {
+    const std::filesystem::path named(kernel::to_utf8(file));
+    if (file.empty() || named.is_absolute()) return named;
+    if (lenient()) return m_context->BaseDir / named;
+    return std::filesystem::path(kernel::to_utf8(Application->ExeName())).parent_path() / named;
+  }
+  String resolve_file(const String& file) const { return kernel::to_utf16(file_path(file).string()); }
+
   void load_picture(TPicture& picture, const String& file, int line) {
-    const std::filesystem::path path = m_context->BaseDir / std::filesystem::path(kernel::to_utf8(file));
+    const std::filesystem::path path = file_path(file);
     // Only a plain file: a device or a pipe named here could block the reader or never end.
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
@@ -797,17 +836,34 @@ class Reader {
 
 }  // namespace
 
-// Calls Loaded on a form's components once all are read, as the platform's reader does.
+// Calls Loaded on a form's components once all are read, as the platform's reader does. A dataset
+// whose database file cannot be opened (missing or unreadable) is no fault of the description: it
+// stays closed, the others load, and the failure is told, as a warning to a reader of a description
+// from a file, else in the application's error box, as a failure of OnCreate is. Any other failure
+// (a field the answer lacks) is the description's, and fails the reading.
 class TReader {
  public:
-  static void loaded(TComponent* root) {
+  static void loaded(TComponent* root, const TFormReadContext* context) {
     try {
-      for (int i = 0; i < root->ComponentCount(); ++i) root->Components(i)->Loaded();
+      for (int i = 0; i < root->ComponentCount(); ++i) loaded_one(root->Components(i), context);
       root->Loaded();
     } catch (const EReadError&) {
       throw;
     } catch (const Exception& e) {
       throw EReadError(u"Error reading form description: " + e.Message());
+    }
+  }
+
+ private:
+  static void loaded_one(TComponent* component, const TFormReadContext* context) {
+    try {
+      component->Loaded();
+    } catch (const EDatabaseFileError& e) {
+      if (context == nullptr) {
+        Application->HandleException(component);
+      } else if (context->OnWarning) {
+        context->OnWarning(component->Name() + u": " + e.Message());
+      }
     }
   }
 };
@@ -821,7 +877,7 @@ void read_form(TComponent* Root, std::string_view Text, const TFormReadContext* 
   register_standard_classes();
   RegisterViewClasses();
   Reader(Root, Text, Context, 0).read();
-  TReader::loaded(Root);
+  TReader::loaded(Root, Context);
 }
 
 }  // namespace

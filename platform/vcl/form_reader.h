@@ -31,12 +31,15 @@
 /// the object around it, stored in Root's published field of the same name and then given its properties.
 /// Positions and sizes must lie within the 16-bit coordinates (sizes not negative). Raises EReadError naming
 /// the line for text that does not parse, an unknown class, property or handler, or a value that does not
-/// fit.
+/// fit. A relative name given to a property that names a file (a database's) is taken from the
+/// program's folder. A dataset whose database file cannot be opened once the form is read (missing,
+/// say) stays closed while the rest loads, and the failure goes to Application->HandleException.
 void ReadFormDescription(TComponent* Root, std::string_view Text);
 
 /// How a description written elsewhere (by another program, read from a file) is read.
 struct TFormReadContext {
-  /// Pictures are read from paths relative to this folder.
+  /// Pictures, and the other files the description names (a database), are read from paths relative
+  /// to this folder.
   std::filesystem::path BaseDir;
   /// Descriptions that `inherited` and `inline` objects build on: an `inherited` outer object builds on
   /// the first of them (which may itself be inherited and build on the next); an `inline` object on the
@@ -49,8 +52,9 @@ struct TFormReadContext {
 /// Reads a description written elsewhere into Root, a plain form: the outer object's class may have any
 /// name; properties the library does not know are skipped with a warning, handlers Root does not
 /// publish silently; a class the library does not know, a picture that cannot be read, and an `inherited` or
-/// `inline` object whose ancestor is not given (or builds on itself) raise EReadError naming the line.
-/// Otherwise as ReadFormDescription.
+/// `inline` object whose ancestor is not given (or builds on itself) raise EReadError naming the line;
+/// a dataset whose database file cannot be opened stays closed and is told to OnWarning. Otherwise as
+/// ReadFormDescription.
 void ReadFormDescription(TComponent* Root, std::string_view Text, const TFormReadContext& Context);
 
 /// Makes the tree and list views, tab and page controls, the tabbed notebook, tool and cool bars

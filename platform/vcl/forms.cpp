@@ -2,6 +2,7 @@
 #include "platform/vcl/forms.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/kernel/unicode.h"
 #include "platform/kernel/winbase.h"
@@ -602,6 +603,12 @@ void TApplication::Terminate() {
   PostQuitMessage(0);
 }
 
+String TApplication::ExeName() const {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? String() : kernel::to_utf16(program.string());
+}
+
 void TApplication::HandleException(TObject* Sender) {
   try {
     throw;
@@ -655,4 +662,7 @@ void TCustomForm::ScaleOwnSize(int M, int D) {
   SetClientHeight(height);
   HorzScrollBar()->ChangeScale(M, D);
   VertScrollBar()->ChangeScale(M, D);
+  // The children were scaled first, and an automatic range already followed them: scaling it again
+  // would count the scale twice.
+  UpdateAutoRange();
 }

@@ -250,6 +250,8 @@ class TApplication : public TComponent {
   /// Adopts a window handle, unless the application already has one (its own or an adopted one).
   void SetHandle(HWND Value);
   TCustomForm* MainForm() const { return m_main_form; }
+  /// The running program's file, its full path with links resolved; empty when the system cannot tell.
+  String ExeName() const;
 
   /// Creates a form of class T owned by the application and stores it in Reference; the first form
   /// created becomes the main form. An exception out of the construction propagates.

@@ -74,6 +74,9 @@ struct TPropInfo {
   std::size_t NameCount = 0;
   /// For integer properties that also take identifiers (colours, cursors).
   bool (*IdentToInt)(std::string_view ident, std::int64_t& value) = nullptr;
+  /// For string properties that name a file: a form description gives a relative name from where the
+  /// description lies (see ReadFormDescription).
+  bool FileName = false;
 };
 
 using PPropInfo = const TPropInfo*;
@@ -180,6 +183,14 @@ constexpr TPropInfo StrProp(const char* name) {
                      S::call(self, *s);
                      return true;
                    }};
+}
+
+/// A string property naming a file, which form descriptions may give relative to themselves.
+template <auto Getter, auto Setter>
+constexpr TPropInfo FileNameProp(const char* name) {
+  TPropInfo info = StrProp<Getter, Setter>(name);
+  info.FileName = true;
+  return info;
 }
 
 inline constexpr std::string_view kBooleanNames[] = {"False", "True"};

@@ -11,6 +11,8 @@
 #include "demo/TVantorellDemoGallery.h"
 #include "platform/gdi/gdi_testing.h"
 #include "platform/kernel/unicode.h"
+#include "platform/vcl/db_grid.h"
+#include "platform/vcl/db_source.h"
 #include "printing/PrnForm.h"
 #include "tests/platform/vcl/vcl_test.h"
 #include "tests/printing/prnform/page_fixture.h"
@@ -291,6 +293,75 @@ TEST_F(GalleryTest, SharpPrintingLeavesTheGalleryAsItWas) {
     EXPECT_EQ(after[i].Right, before[i].Right);
     EXPECT_EQ(after[i].Bottom, before[i].Bottom);
   }
+}
+
+/// The rectangle of the gallery's control of that name in its unscrolled client coordinates.
+TRect rect_of(TControlGallery* gallery, const char16_t* name) {
+  TRect found;
+  each_control(gallery, TPoint(0, 0), gallery->VertScrollBar()->Position(), [&](TControl* c, const TRect& r) {
+    if (c->Name() == name) found = r;
+  });
+  return found;
+}
+
+/// How many neighbours across and down differ where a picture enlarged `scale` times could not
+/// change: between two pixels of one enlarged pixel.
+int changes_within_blocks(const Image& image, int left, int top, int scale) {
+  int changes = 0;
+  for (int y = 1; y < image.height; ++y) {
+    for (int x = 1; x < image.width; ++x) {
+      if ((left + x) % scale != 0 && image.at(x, y) != image.at(x - 1, y)) ++changes;
+      if ((top + y) % scale != 0 && image.at(x, y) != image.at(x, y - 1)) ++changes;
+    }
+  }
+  return changes;
+}
+
+TEST_F(GalleryTest, SharpPrintingDrawsTheRichTextAtThePrintersResolution) {
+  const TRect r = rect_of(m_gallery.get(), u"RichEdit1");
+  ASSERT_GT(r.Width(), 0);
+  for (int scale : {2, 3}) {
+    // Inside the frame wherever the scaled layout rounds the control's edges.
+    const int left = (r.Left + 4) * scale;
+    const int top = (r.Top + 4) * scale;
+    const int w = (r.Width() - 8) * scale;
+    const int h = (r.Height() - 8) * scale;
+    defaults();
+    const Image enlarged_page = print(scale);
+    EXPECT_EQ(changes_within_blocks(enlarged_page.crop(left, top, w, h), left, top, scale), 0)
+        << "without Sharp the form's pixels are enlarged, " << scale << "x";
+    PrnFormSetSharp(-1);
+    const Image sharp = print(scale);
+    // Glyph stems and edges fall between the enlarged pixels' edges.
+    EXPECT_GT(changes_within_blocks(sharp.crop(left, top, w, h), left, top, scale), 200) << scale << "x";
+  }
+}
+
+TEST_F(GalleryTest, TheDBGridShowsTheDatabasesOrdersOnScreenAndOnThePage) {
+  auto* grid = dynamic_cast<TDBGrid*>(m_gallery->FindComponent(u"DBGrid1"));
+  ASSERT_NE(grid, nullptr);
+  TDataSet* orders = grid->DataSource()->DataSet();
+  ASSERT_TRUE(orders->Active()) << "gallery.db is found beside the program";
+  EXPECT_EQ(orders->RecordCount(), 12);
+  const TRect r = rect_of(m_gallery.get(), u"DBGrid1");
+
+  TControlScrollBar* bar = m_gallery->VertScrollBar();
+  bar->SetPosition(r.Top - 8);
+  const Image screen = client_on_screen().crop(r.Left, r.Top - bar->Position(), r.Width(), r.Height());
+  const Image printed = print(1).crop(r.Left, r.Top, r.Width(), r.Height());
+  EXPECT_EQ(first_difference(printed, screen), "");
+
+  // The rows below the title row carry text; with the orders closed they are empty.
+  auto text_pixels = [&](const Image& grid_face) {
+    int n = 0;
+    for (int y = grid->DefaultRowHeight() + 4; y < grid_face.height - 20; ++y) {
+      for (int x = 16; x < grid_face.width - 20; ++x) n += grid_face.at(x, y) == RGB(0, 0, 0) ? 1 : 0;
+    }
+    return n;
+  };
+  EXPECT_GT(text_pixels(printed), 500);
+  orders->Close();
+  EXPECT_EQ(text_pixels(print(1).crop(r.Left, r.Top, r.Width(), r.Height())), 0);
 }
 
 }  // namespace

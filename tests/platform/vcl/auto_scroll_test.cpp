@@ -91,4 +91,24 @@ end
   EXPECT_EQ(fixed->VertScrollBar()->Range(), 0);
 }
 
+TEST_F(VclTest, AFormScaledByKeepsItsRangesAndItsFontInStepWithItsChildren) {
+  Scroller s;
+  s.form->Font()->SetHeight(-11);
+  TPanel* far = s.add(20, 400, 30, 40);
+  s.form->VertScrollBar()->SetMargin(6);
+  ASSERT_EQ(s.form->VertScrollBar()->Range(), 446);
+  s.form->ScaleBy(3, 1);
+  EXPECT_EQ(far->Top(), 1200);
+  EXPECT_EQ(s.form->VertScrollBar()->Range(), 1326) << "the farthest child plus the margin, scaled once";
+  EXPECT_EQ(s.form->HorzScrollBar()->Range(), 150);
+  EXPECT_EQ(s.form->Font()->Height(), -33) << "a form's font is its own";
+  EXPECT_EQ(far->Font()->Height(), -33) << "and its children follow it";
+
+  // A range the program set is scaled with the rest.
+  Scroller fixed;
+  fixed.form->VertScrollBar()->SetRange(500);
+  fixed.form->ScaleBy(2, 1);
+  EXPECT_EQ(fixed.form->VertScrollBar()->Range(), 1000);
+}
+
 }  // namespace

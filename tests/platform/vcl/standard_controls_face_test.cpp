@@ -9,6 +9,7 @@
 #include "platform/vcl/paint_box.h"
 #include "platform/vcl/progress_bar.h"
 #include "platform/vcl/radio_button.h"
+#include "platform/vcl/radio_group.h"
 #include "platform/vcl/scroll_bar.h"
 #include "platform/vcl/shape.h"
 #include "platform/vcl/speed_button.h"
@@ -82,6 +83,25 @@ const FaceCase kFaces[] = {
        r->SetChecked(true);
        r->SetEnabled(false);
        return r;
+     }},
+    {"radio_group_two_columns",
+     [](FaceHost& h) -> TControl* {
+       auto* g = h.add<TRadioGroup>(8, 8, 160, 90);
+       g->SetCaption(u"Paper");
+       for (const char16_t* item : {u"A4", u"A5", u"Letter", u"Legal", u"B5"}) g->Items()->Add(item);
+       g->SetColumns(2);
+       g->SetItemIndex(3);
+       return g;
+     }},
+    {"radio_group_disabled",
+     [](FaceHost& h) -> TControl* {
+       auto* g = h.add<TRadioGroup>(8, 8, 100, 60);
+       g->SetCaption(u"Orientation");
+       g->Items()->Add(u"Portrait");
+       g->Items()->Add(u"Landscape");
+       g->SetItemIndex(0);
+       g->SetEnabled(false);
+       return g;
      }},
     {"bit_button_ok",
      [](FaceHost& h) -> TControl* {

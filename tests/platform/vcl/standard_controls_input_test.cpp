@@ -7,6 +7,7 @@
 #include "platform/vcl/header_control.h"
 #include "platform/vcl/progress_bar.h"
 #include "platform/vcl/radio_button.h"
+#include "platform/vcl/radio_group.h"
 #include "platform/vcl/scroll_bar.h"
 #include "platform/vcl/speed_button.h"
 #include "platform/vcl/splitter.h"
@@ -44,6 +45,47 @@ TEST_F(VclTest, RadioButtonsOfOneParentExcludeEachOther) {
   face_test::key(c, VK_DOWN);  // wraps round to the first
   EXPECT_TRUE(a->Checked());
   EXPECT_EQ(b->Perform(BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_UNCHECKED));
+}
+
+TEST_F(VclTest, RadioGroupSelectsByClicksAndArrowKeys) {
+  FaceHost host;
+  auto* group = host.add<TRadioGroup>(8, 8, 200, 100);
+  for (const char16_t* item : {u"A4", u"A5", u"Letter", u"Legal", u"B5"}) group->Items()->Add(item);
+  group->SetColumns(2);
+  EventCount clicks;
+  group->SetOnClick(clicks.event());
+  ASSERT_EQ(group->ItemIndex(), -1);
+
+  // Columns fill downwards: three items in the first column, two in the second.
+  EXPECT_EQ(group->Buttons(3)->Left(), group->Buttons(0)->Left() + (group->Width() - 10) / 2);
+  EXPECT_EQ(group->Buttons(3)->Top(), group->Buttons(0)->Top());
+  EXPECT_GT(group->Buttons(2)->Top(), group->Buttons(1)->Top());
+
+  face_test::click(group->Buttons(3), 5, 5);
+  EXPECT_EQ(group->ItemIndex(), 3);
+  EXPECT_EQ(clicks.count, 1);
+  face_test::key(group->Buttons(3), VK_DOWN);
+  EXPECT_EQ(group->ItemIndex(), 4);
+  EXPECT_TRUE(group->Buttons(4)->Checked());
+  EXPECT_FALSE(group->Buttons(3)->Checked());
+  EXPECT_EQ(clicks.count, 2);
+  face_test::key(group->Buttons(4), VK_DOWN);  // wraps round to the first
+  EXPECT_EQ(group->ItemIndex(), 0);
+
+  // Set in code: the check moves, no click; out of range values are brought in.
+  group->SetItemIndex(2);
+  EXPECT_TRUE(group->Buttons(2)->Checked());
+  EXPECT_FALSE(group->Buttons(0)->Checked());
+  EXPECT_EQ(clicks.count, 3);
+  group->SetItemIndex(99);
+  EXPECT_EQ(group->ItemIndex(), 4);
+  group->Items()->Delete(4);
+  EXPECT_EQ(group->ItemIndex(), 3) << "the check stays on an item that still exists";
+  EXPECT_EQ(group->Buttons(4), nullptr);
+
+  group->SetEnabled(false);
+  face_test::click(group->Buttons(0), 5, 5);
+  EXPECT_EQ(group->ItemIndex(), 3) << "a disabled group's buttons ignore clicks";
 }
 
 TEST_F(VclTest, SpeedButtonsOfAGroupStayDownOneAtATime) {
