@@ -29,9 +29,10 @@ const TPropInfo kLookupComboBoxProps[] = {
 
 // The older combo's names for the same properties.
 const TPropInfo kLookupComboProps[] = {
-    ComponentProp<&TDBLookupCombo::ListSource, &TDBLookupCombo::SetListSource>("LookupSource"),
-    StrProp<&TDBLookupCombo::KeyField, &TDBLookupCombo::SetKeyField>("LookupField"),
-    StrProp<&TDBLookupCombo::ListField, &TDBLookupCombo::SetListField>("LookupDisplay"),
+    ComponentProp<&TDBLookupCombo::ListSource, &TDBLookupCombo::SetListSource, TDBLookupCombo>(
+        "LookupSource"),
+    StrProp<&TDBLookupCombo::KeyField, &TDBLookupCombo::SetKeyField, TDBLookupCombo>("LookupField"),
+    StrProp<&TDBLookupCombo::ListField, &TDBLookupCombo::SetListField, TDBLookupCombo>("LookupDisplay"),
 };
 
 // Keys match when they are the same value, numbers compared as numbers whatever their storage.
