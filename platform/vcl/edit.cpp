@@ -536,7 +536,7 @@ void TCustomEdit::WMMouseMove(TMessage& Message) {
 }
 
 void TCustomEdit::WMMouseWheel(TMessage& Message) {
-  if (!MultiLine()) return;
+  if (!MultiLine()) return DefaultHandler(Message);
   const auto delta = static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(Message.WParam)));
   SetTopLine(m_top_line - delta / WHEEL_DELTA * 3);
 }
