@@ -85,7 +85,8 @@ void TScrollingWinControl::WMLButtonDown(TMessage& Message) {
     if (HandleAllocated()) SetCapture(Handle());
     return;
   }
-  const WORD code = vcl::scroll_request_at(g.along, g.length, vcl::scroll_thumb_middle(g.length, range, page, position));
+  const WORD code =
+      vcl::scroll_request_at(g.along, g.length, vcl::scroll_thumb_middle(g.length, range, page, position));
   Perform(vertical ? WM_VSCROLL : WM_HSCROLL, code, 0);
 }
 
@@ -102,8 +103,10 @@ void TScrollingWinControl::WMMouseMove(TMessage& Message) {
   const int travel = g.length - 2 * button - thumb.length;
   if (thumb.length == 0 || travel <= 0) return;
   const int thumb_at = std::clamp(g.along - m_drag_offset - button, 0, travel);
-  const auto to = static_cast<int>((static_cast<std::int64_t>(range - page) * thumb_at + travel / 2) / travel);
-  Perform(vertical ? WM_VSCROLL : WM_HSCROLL, static_cast<WPARAM>(MAKELONG(SB_THUMBTRACK, static_cast<WORD>(to))), 0);
+  const auto to =
+      static_cast<int>((static_cast<std::int64_t>(range - page) * thumb_at + travel / 2) / travel);
+  Perform(vertical ? WM_VSCROLL : WM_HSCROLL,
+          static_cast<WPARAM>(MAKELONG(SB_THUMBTRACK, static_cast<WORD>(to))), 0);
 }
 
 void TScrollingWinControl::WMLButtonUp(TMessage& Message) {
