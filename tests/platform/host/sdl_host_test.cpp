@@ -390,6 +390,14 @@ TEST_F(DisplayHost, AScrolledFormShowsItsScrollBarAndScrollsByMouseAndWheel) {
     band->SetBounds(4, 4 + 150 * i, 120, 140);
     band->SetColor(colours[i]);
   }
+  // A scroll box beside the bands, its client area 30 x 76 within its edge, its bar right of that.
+  auto* box = New<TScrollBox>(form.get());
+  box->SetParent(form.get());
+  box->SetBounds(128, 4, 50, 80);
+  auto* inner = New<TPanel>(form.get());
+  inner->SetParent(box);
+  inner->SetBounds(0, 0, 30, 200);
+  inner->SetColor(clAqua);
   form->Show();
   const HWND hwnd = form->Handle();
   const int bar = GetSystemMetrics(SM_CXVSCROLL);
@@ -437,6 +445,11 @@ TEST_F(DisplayHost, AScrolledFormShowsItsScrollBarAndScrollsByMouseAndWheel) {
   const std::string bar_x = std::to_string(form->ClientWidth() + bar / 2);
   EXPECT_TRUE(screen_shows()) << "the bar with its thumb at the top";
 
+  // The scroll box's own down arrow scrolls the box, not the form.
+  mouse({"mousemove", "--sync", "--window", window_id, "168", "76", "click", "1"});
+  EXPECT_TRUE(pump_until([&] { return box->VertScrollBar()->Position() == 8; }));
+  EXPECT_EQ(form->VertScrollBar()->Position(), 0);
+
   // The down arrow, at the bottom of the bar.
   mouse({"mousemove", "--sync", "--window", window_id, bar_x, std::to_string(form->ClientHeight() - 4),
          "click", "1"});
@@ -444,7 +457,7 @@ TEST_F(DisplayHost, AScrolledFormShowsItsScrollBarAndScrollsByMouseAndWheel) {
   // A notch of the wheel (button 5) over the client area: three more increments.
   mouse({"mousemove", "--sync", "--window", window_id, "150", "40", "click", "5"});
   EXPECT_TRUE(pump_until([&] { return form->VertScrollBar()->Position() == 32; }));
-  EXPECT_TRUE(screen_shows()) << "the thumb moved down with the position";
+  EXPECT_TRUE(screen_shows()) << "the thumbs moved down with the positions";
 
   // The thumb dragged to the bottom of its track: the end of the range.
   int range = 0;
