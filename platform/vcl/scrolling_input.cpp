@@ -91,6 +91,11 @@ void TScrollingWinControl::WMLButtonDown(TMessage& Message) {
 }
 
 void TScrollingWinControl::WMMouseMove(TMessage& Message) {
+  if (m_dragged != nullptr && (Message.WParam & MK_LBUTTON) == 0) {
+    // The button came up where this window did not hear it (the capture was taken away): the drag ends.
+    m_dragged = nullptr;
+    if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
+  }
   if (m_dragged == nullptr) return TWinControl::WMMouseMove(Message);
   const bool vertical = m_dragged->Kind() == sbVertical;
   int range = 0;

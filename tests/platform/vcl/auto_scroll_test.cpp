@@ -180,6 +180,19 @@ TEST_F(VclTest, PressesOnTheFormsScrollBarScrollAndTheThumbDrags) {
   EXPECT_EQ(f.position(), 222) << "the thumb 44 of 89 pixels along its track";
   face_test::drag(f.form.get(), TPoint(190, 80), TPoint(190, -50));
   EXPECT_EQ(f.position(), 0);
+
+  // A drag whose button-up went elsewhere ends at the next move without the button.
+  auto post = [&](UINT msg, int y, WPARAM keys) {
+    PostMessageW(f.form->Handle(), msg, keys, static_cast<LPARAM>(MAKELONG(190, static_cast<WORD>(y))));
+    face_test::pump();
+  };
+  post(WM_LBUTTONDOWN, 20, MK_LBUTTON);
+  post(WM_MOUSEMOVE, 60, MK_LBUTTON);
+  const int dragged_to = f.position();
+  EXPECT_GT(dragged_to, 0);
+  post(WM_MOUSEMOVE, 100, 0);
+  EXPECT_EQ(f.position(), dragged_to);
+  EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST_F(VclTest, TheWheelScrollsTheFormFromItsFocusedChild) {
