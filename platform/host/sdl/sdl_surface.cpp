@@ -191,9 +191,10 @@ WPARAM control_char(UINT vk) {
   }
 }
 
-WPARAM mouse_keys() {
+// The buttons held (SDL's button mask; the mouse's current state when not given) and the modifier keys,
+// as a mouse message's WPARAM.
+WPARAM mouse_keys(std::uint32_t buttons = SDL_GetMouseState(nullptr, nullptr)) {
   WPARAM keys = 0;
-  const std::uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
   if ((buttons & SDL_BUTTON_LMASK) != 0) keys |= MK_LBUTTON;
   if ((buttons & SDL_BUTTON_RMASK) != 0) keys |= MK_RBUTTON;
   if ((buttons & SDL_BUTTON_MMASK) != 0) keys |= MK_MBUTTON;
@@ -471,7 +472,9 @@ void SdlSurface::handle(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION:
       if (HWND root = root_for(e.motion.windowID))
-        handle_mouse(root, WM_MOUSEMOVE, e.motion.x, e.motion.y, 0);
+        // The buttons as they were at the move: a press and release already queued behind it must not
+        // show in it.
+        handle_mouse(root, WM_MOUSEMOVE, e.motion.x, e.motion.y, 0, mouse_keys(e.motion.state));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -482,7 +485,7 @@ void SdlSurface::handle(const SDL_Event& e) {
       if (e.button.button == SDL_BUTTON_LEFT) msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
       if (e.button.button == SDL_BUTTON_RIGHT) msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
       if (e.button.button == SDL_BUTTON_MIDDLE) msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-      if (msg != 0) handle_mouse(root, msg, e.button.x, e.button.y, e.button.clicks);
+      if (msg != 0) handle_mouse(root, msg, e.button.x, e.button.y, e.button.clicks, mouse_keys());
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -586,7 +589,7 @@ static void menu_bar_mouse(HWND root, UINT msg, int x, int y) {
   PostMessageW(root, nc, HTMENU, point_param(at.x + x, at.y + y));
 }
 
-void SdlSurface::handle_mouse(HWND root, UINT msg, int x, int y, int clicks) {
+void SdlSurface::handle_mouse(HWND root, UINT msg, int x, int y, int clicks, WPARAM keys) {
   if (const int bar = menu_bar_height(root); bar > 0) {
     const HWND captured = GetCapture();
     if (y < bar && (captured == nullptr || root_of(captured) != root)) return menu_bar_mouse(root, msg, x, y);
@@ -609,7 +612,7 @@ void SdlSurface::handle_mouse(HWND root, UINT msg, int x, int y, int clicks) {
     SetActiveWindow(root);
     SetCapture(target);
   }
-  PostMessageW(target, msg, mouse_keys(), point_param(p.x, p.y));
+  PostMessageW(target, msg, keys, point_param(p.x, p.y));
   if ((msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP) &&
       SDL_GetMouseState(nullptr, nullptr) == 0)
     ReleaseCapture();
