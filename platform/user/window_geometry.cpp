@@ -26,6 +26,15 @@ POINT screen_origin(const Window& w) {
   return POINT{o.x + w.rect.left, o.y + w.rect.top};
 }
 
+// The platform moves a window's pixels with it, its child windows' included; here they are painted
+// again where they now lie.
+void invalidate_descendants(HWND hwnd) {
+  for (HWND c = GetWindow(hwnd, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+    InvalidateRect(c, nullptr, TRUE);
+    invalidate_descendants(c);
+  }
+}
+
 }  // namespace
 
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
@@ -63,7 +72,11 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
   if ((uFlags & SWP_SHOWWINDOW) != 0) ShowWindow(hWnd, SW_SHOWNA);
   if ((uFlags & SWP_HIDEWINDOW) != 0) ShowWindow(hWnd, SW_HIDE);
   if (IsWindow(hWnd)) {
-    if ((uFlags & SWP_NOREDRAW) == 0) InvalidateRect(hWnd, nullptr, TRUE);
+    if ((uFlags & SWP_NOREDRAW) == 0) {
+      InvalidateRect(hWnd, nullptr, TRUE);
+      if (r.left != old.left || r.top != old.top || r.right != old.right || r.bottom != old.bottom)
+        invalidate_descendants(hWnd);
+    }
     user::window_surface().window_changed(hWnd);
   }
   return TRUE;

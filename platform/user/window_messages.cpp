@@ -213,7 +213,9 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_CONTEXTMENU:
-      // A child window that shows no menu of its own passes the request to its parent.
+    case WM_MOUSEWHEEL:
+      // A child window that shows no menu of its own, or scrolls nothing with the wheel, passes the
+      // message to its parent.
       if ((w->style & WS_CHILD) != 0 && w->parent != nullptr)
         return SendMessageW(w->parent, Msg, wParam, lParam);
       return 0;

@@ -437,7 +437,11 @@ void TCustomEdit::WMMouseMove(TMessage& Message) {
   TWinControl::WMMouseMove(Message);
 }
 
-void TCustomEdit::WMMouseWheel(TMessage& Message) { m_editor.wheel_message(Message); }
+void TCustomEdit::WMMouseWheel(TMessage& Message) {
+  // A one-line edit scrolls nothing, so the wheel goes on to the parent.
+  if (!MultiLine()) return DefaultHandler(Message);
+  m_editor.wheel_message(Message);
+}
 void TCustomEdit::WMVScroll(TMessage& Message) { m_editor.vscroll_message(Message); }
 
 void TCustomEdit::WMSetFocus(TMessage& Message) {

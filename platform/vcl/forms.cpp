@@ -34,8 +34,28 @@ const TPropInfo kScrollBoxProps[] = {
 };
 }  // namespace
 
+struct ScrollingAccess : TScrollingWinControl {
+  using TScrollingWinControl::WMLButtonDown;
+  using TScrollingWinControl::WMLButtonUp;
+  using TScrollingWinControl::WMMouseMove;
+  using TScrollingWinControl::WMMouseWheel;
+  using TScrollingWinControl::WMScroll;
+};
+
+namespace {
+const TMessageEntry kScrollingMessages[] = {
+    MessageHandler<&ScrollingAccess::WMScroll>(WM_VSCROLL),
+    MessageHandler<&ScrollingAccess::WMScroll>(WM_HSCROLL),
+    MessageHandler<&ScrollingAccess::WMMouseWheel>(WM_MOUSEWHEEL),
+    MessageHandler<&ScrollingAccess::WMLButtonDown>(WM_LBUTTONDOWN),
+    MessageHandler<&ScrollingAccess::WMLButtonUp>(WM_LBUTTONUP),
+    MessageHandler<&ScrollingAccess::WMMouseMove>(WM_MOUSEMOVE),
+};
+}  // namespace
+
 VCL_DEFINE_CLASS(TControlScrollBar, TPersistent, VCL_TABLE(Props, kScrollBarProps))
-VCL_DEFINE_CLASS(TScrollingWinControl, TWinControl, VCL_TABLE(Props, kScrollingProps))
+VCL_DEFINE_CLASS(TScrollingWinControl, TWinControl, VCL_TABLE(Props, kScrollingProps),
+                 VCL_TABLE(Messages, kScrollingMessages))
 VCL_DEFINE_CLASS(TScrollBox, TScrollingWinControl, .Construct = &ConstructComponent<TScrollBox>,
                  VCL_TABLE(Props, kScrollBoxProps))
 

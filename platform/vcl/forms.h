@@ -81,13 +81,28 @@ class TScrollingWinControl : public TWinControl {
   void ScrollBarsChanged();
   void ChangeScale(int M, int D) override;
   void ScaleOwnSize(int M, int D) override;
+  /// WM_VSCROLL / WM_HSCROLL: a line is the bar's Increment, a page the client size across it, the
+  /// thumb's position is in the range's units.
+  void WMScroll(TMessage& Message);
+  /// The wheel scrolls the vertical bar three increments a notch; without that bar it goes on to the
+  /// parent, as the platform's default handling does.
+  void WMMouseWheel(TMessage& Message);
+  /// Presses beyond the client area land on the window's scroll bars: arrows, track and thumb.
+  void WMLButtonDown(TMessage& Message);
+  void WMLButtonUp(TMessage& Message);
+  void WMMouseMove(TMessage& Message);
+  friend struct ScrollingAccess;
 
  private:
+  /// The bar a client point beyond the client area lies on, nil when none shows there.
+  TControlScrollBar* bar_at(const TPoint& P) const;
   std::unique_ptr<TControlScrollBar> m_horz;
   std::unique_ptr<TControlScrollBar> m_vert;
   DWORD m_scroll_style = 0;  // WS_HSCROLL / WS_VSCROLL as the ranges ask
   bool m_auto_scroll = true;
   bool m_updating_range = false;
+  TControlScrollBar* m_dragged = nullptr;  // the bar whose thumb the mouse holds
+  int m_drag_offset = 0;                   // where on the thumb it was taken
 };
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };

@@ -37,6 +37,23 @@ POINT client_origin(HWND h) {
 // its top rows.
 int menu_bar_height(HWND root) { return GetMenu(root) != nullptr ? GetSystemMetrics(SM_CYMENU) : 0; }
 
+// A top-level window's scroll bars show with its client area too, right of it and below it: the
+// window's frame and caption are the window manager's.
+SIZE scroll_bar_room(HWND root) {
+  const auto style = static_cast<DWORD>(GetWindowLongW(root, GWL_STYLE));
+  return SIZE{(style & WS_VSCROLL) != 0 ? GetSystemMetrics(SM_CXVSCROLL) : 0,
+              (style & WS_HSCROLL) != 0 ? GetSystemMetrics(SM_CYHSCROLL) : 0};
+}
+
+// The size of a top-level window's display window: its menu bar, client area and scroll bars.
+SIZE display_size(HWND root) {
+  RECT client{};
+  GetClientRect(root, &client);
+  const SIZE bars = scroll_bar_room(root);
+  return SIZE{std::max<LONG>(client.right + bars.cx, 1),
+              std::max<LONG>(client.bottom + menu_bar_height(root) + bars.cy, 1)};
+}
+
 // The screen point the display window of a top-level window starts at: its menu bar, else its client area.
 POINT display_origin(HWND root) {
   POINT p = client_origin(root);
@@ -174,9 +191,10 @@ WPARAM control_char(UINT vk) {
   }
 }
 
-WPARAM mouse_keys() {
+// The buttons held (SDL's button mask; the mouse's current state when not given) and the modifier keys,
+// as a mouse message's WPARAM.
+WPARAM mouse_keys(std::uint32_t buttons = SDL_GetMouseState(nullptr, nullptr)) {
   WPARAM keys = 0;
-  const std::uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
   if ((buttons & SDL_BUTTON_LMASK) != 0) keys |= MK_LBUTTON;
   if ((buttons & SDL_BUTTON_RMASK) != 0) keys |= MK_RBUTTON;
   if ((buttons & SDL_BUTTON_MMASK) != 0) keys |= MK_MBUTTON;
@@ -227,10 +245,9 @@ HWND SdlSurface::root_for(std::uint32_t window_id) const {
 }
 
 void SdlSurface::make_frame(HWND root, Frame& f) {
-  RECT client{};
-  GetClientRect(root, &client);
-  f.width = std::max<int>(client.right, 1);
-  f.height = std::max<int>(client.bottom + menu_bar_height(root), 1);
+  const SIZE size = display_size(root);
+  f.width = size.cx;
+  f.height = size.cy;
   BITMAPINFO bmi{};
   bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   bmi.bmiHeader.biWidth = f.width;
@@ -272,10 +289,9 @@ void SdlSurface::sync() {
     const DWORD style = static_cast<DWORD>(GetWindowLongW(root, GWL_STYLE));
     const DWORD ex_style = static_cast<DWORD>(GetWindowLongW(root, GWL_EXSTYLE));
     const POINT at = display_origin(root);
-    RECT client{};
-    GetClientRect(root, &client);
-    const int width = std::max<int>(client.right, 1);
-    const int height = std::max<int>(client.bottom + menu_bar_height(root), 1);
+    const SIZE size = display_size(root);
+    const int width = size.cx;
+    const int height = size.cy;
     if (it == m_frames.end()) {
       Frame f;
       f.title = title_of(root);
@@ -331,13 +347,19 @@ HDC SdlSurface::paint_dc(HWND hwnd) {
     return dc;
   }
   m_leases[dc] = Lease{root, SelectObject(dc, it->second.dib)};
-  if (const int bar = menu_bar_height(root); hwnd == root && bar > 0) {
-    // The menu bar is painted with the client area, from the window's frame painting clipped to it.
-    gdi::SavedDC saved(dc);
-    const RECT outer = rect_in_root(root, root);
-    IntersectClipRect(dc, 0, 0, it->second.width, bar);
-    MoveWindowOrg(dc, outer.left, outer.top);
-    SendMessageW(hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT);
+  if (hwnd == root) {
+    // The menu bar and the scroll bars are painted with the client area, from the window's frame
+    // painting clipped to the display window less the client area.
+    const RECT client = client_in_root(root, root);
+    if (client.left != 0 || client.top != 0 || client.right != it->second.width ||
+        client.bottom != it->second.height) {
+      gdi::SavedDC saved(dc);
+      const RECT outer = rect_in_root(root, root);
+      IntersectClipRect(dc, 0, 0, it->second.width, it->second.height);
+      ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+      MoveWindowOrg(dc, outer.left, outer.top);
+      SendMessageW(hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT);
+    }
   }
   if (hwnd != root) {
     // A child's frame (border, bevel, client edge) is painted as part of its paint, where it lies.
@@ -459,7 +481,9 @@ void SdlSurface::handle(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION:
       if (HWND root = root_for(e.motion.windowID))
-        handle_mouse(root, WM_MOUSEMOVE, e.motion.x, e.motion.y, 0);
+        // The buttons as they were at the move: a press and release already queued behind it must not
+        // show in it.
+        handle_mouse(root, WM_MOUSEMOVE, e.motion.x, e.motion.y, 0, mouse_keys(e.motion.state));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -470,7 +494,7 @@ void SdlSurface::handle(const SDL_Event& e) {
       if (e.button.button == SDL_BUTTON_LEFT) msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
       if (e.button.button == SDL_BUTTON_RIGHT) msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
       if (e.button.button == SDL_BUTTON_MIDDLE) msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-      if (msg != 0) handle_mouse(root, msg, e.button.x, e.button.y, e.button.clicks);
+      if (msg != 0) handle_mouse(root, msg, e.button.x, e.button.y, e.button.clicks, mouse_keys());
       break;
     }
     case SDL_MOUSEWHEEL: {
@@ -508,14 +532,12 @@ void SdlSurface::handle_window_event(HWND root, Frame& f, const SDL_WindowEvent&
       }
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      RECT client{};
-      GetClientRect(root, &client);
-      const int shown = client.bottom + menu_bar_height(root);
-      if (e.data1 == client.right && e.data2 == shown) break;
+      const SIZE shown = display_size(root);
+      if (e.data1 == shown.cx && e.data2 == shown.cy) break;
       RECT outer{};
       GetWindowRect(root, &outer);
-      const int dw = e.data1 - client.right;
-      const int dh = e.data2 - shown;
+      const int dw = e.data1 - shown.cx;
+      const int dh = e.data2 - shown.cy;
       SetWindowPos(root, nullptr, 0, 0, (outer.right - outer.left) + dw, (outer.bottom - outer.top) + dh,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       sync();
@@ -576,14 +598,20 @@ static void menu_bar_mouse(HWND root, UINT msg, int x, int y) {
   PostMessageW(root, nc, HTMENU, point_param(at.x + x, at.y + y));
 }
 
-void SdlSurface::handle_mouse(HWND root, UINT msg, int x, int y, int clicks) {
+void SdlSurface::handle_mouse(HWND root, UINT msg, int x, int y, int clicks, WPARAM keys) {
   if (const int bar = menu_bar_height(root); bar > 0) {
     const HWND captured = GetCapture();
     if (y < bar && (captured == nullptr || root_of(captured) != root)) return menu_bar_mouse(root, msg, x, y);
     y -= bar;
   }
   HWND target = GetCapture();
-  if (target == nullptr || root_of(target) != root) target = child_at(root, POINT{x, y});
+  if (target == nullptr || root_of(target) != root) {
+    // Right of or below the client area lie the window's own scroll bars, over no child.
+    RECT client{};
+    GetClientRect(root, &client);
+    const POINT p{x, y};
+    target = PtInRect(&client, p) != FALSE ? child_at(root, p) : root;
+  }
   // A disabled window, or one inside a disabled one (the owner of a modal dialog), hears nothing.
   if (!enabled_chain(target)) return;
   POINT p{x, y};
@@ -594,7 +622,7 @@ void SdlSurface::handle_mouse(HWND root, UINT msg, int x, int y, int clicks) {
     SetActiveWindow(root);
     SetCapture(target);
   }
-  PostMessageW(target, msg, mouse_keys(), point_param(p.x, p.y));
+  PostMessageW(target, msg, keys, point_param(p.x, p.y));
   if ((msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP) &&
       SDL_GetMouseState(nullptr, nullptr) == 0)
     ReleaseCapture();

@@ -60,7 +60,7 @@ class SdlSurface final : public user::WindowSurface {
   void handle(const SDL_Event& e);
   void handle_waiting_events();
   void handle_window_event(HWND root, Frame& f, const SDL_WindowEvent& e);
-  void handle_mouse(HWND root, UINT msg, int x, int y, int clicks);
+  void handle_mouse(HWND root, UINT msg, int x, int y, int clicks, WPARAM keys);
   void handle_key(HWND root, const SDL_KeyboardEvent& e);
   void handle_text(HWND root, const char* text);
   HWND root_for(std::uint32_t window_id) const;

@@ -11,7 +11,9 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/vcl/control_paint.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/extctrls.h"
 #include "platform/vcl/menu_tracking.h"
 #include "platform/vcl/menus.h"
 #include "printing/PrnUtils.h"
@@ -282,6 +284,107 @@ TEST_F(DisplayHost, AFormShowsItsMenuBarAndTheMouseChoosesFromIt) {
             0);
   EXPECT_TRUE(pump_until([&] { return clicks.count == 1; }));
   EXPECT_TRUE(vcl::open_menus().windows.empty());
+}
+
+// A form taller than its window: the display window holds the vertical scroll bar right of the client
+// area, painted as the library paints the frame with the thumb where the position says, and the arrows,
+// the thumb and the wheel scroll the form.
+TEST_F(DisplayHost, AScrolledFormShowsItsScrollBarAndScrollsByMouseAndWheel) {
+  auto form = std::unique_ptr<TForm>(New<TForm>(nullptr));
+  form->SetBorderStyle(bsSingle);
+  form->SetCaption(u"Tall");
+  form->SetBounds(120, 90, 200, 150);
+  const TColor colours[] = {clRed, clLime, clBlue, clYellow};
+  for (int i = 0; i < 4; ++i) {
+    auto* band = New<TPanel>(form.get());
+    band->SetParent(form.get());
+    band->SetBounds(4, 4 + 150 * i, 120, 140);
+    band->SetColor(colours[i]);
+  }
+  // A scroll box beside the bands, its client area 30 x 76 within its edge, its bar right of that.
+  auto* box = New<TScrollBox>(form.get());
+  box->SetParent(form.get());
+  box->SetBounds(128, 4, 50, 80);
+  auto* inner = New<TPanel>(form.get());
+  inner->SetParent(box);
+  inner->SetBounds(0, 0, 30, 200);
+  inner->SetColor(clAqua);
+  form->Show();
+  const HWND hwnd = form->Handle();
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  ASSERT_TRUE(form->VertScrollBar()->IsScrollBarVisible());
+  ASSERT_FALSE(form->HorzScrollBar()->IsScrollBarVisible());
+
+  // The window as the library prints it whole, cut to the client area and the bar beside it.
+  auto expected = [&] {
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    vcl_test::Surface s(outer.right - outer.left, outer.bottom - outer.top, 32, RGB(1, 2, 3));
+    form->Perform(WM_PRINT, reinterpret_cast<WPARAM>(s.dc()),
+                  PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < form->ClientHeight(); ++y) {
+      for (int x = 0; x < form->ClientWidth() + bar; ++x) {
+        const COLORREF c = s.at(x + origin.x - outer.left, y + origin.y - outer.top);
+        out.push_back((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+      }
+    }
+    return out;
+  };
+  const unsigned long x11 = [&] {
+    unsigned long id = 0;
+    pump_until([&] { return (id = m_host->x11_window(hwnd)) != 0; });
+    return id;
+  }();
+  ASSERT_NE(x11, 0u);
+  auto screen_shows = [&] {
+    return pump_until([&] {
+      int w = 0;
+      int h = 0;
+      const auto shot = host_test::screenshot(x11, w, h);
+      return w == form->ClientWidth() + bar && h == form->ClientHeight() && shot == expected();
+    });
+  };
+  auto mouse = [&](const std::vector<std::string>& actions) {
+    std::vector<std::string> args{"xdotool"};
+    args.insert(args.end(), actions.begin(), actions.end());
+    ASSERT_EQ(run(args), 0);
+  };
+  const std::string window_id = std::to_string(x11);
+  const std::string bar_x = std::to_string(form->ClientWidth() + bar / 2);
+  EXPECT_TRUE(screen_shows()) << "the bar with its thumb at the top";
+
+  // The scroll box's own down arrow scrolls the box, not the form.
+  mouse({"mousemove", "--sync", "--window", window_id, "168", "76", "click", "1"});
+  EXPECT_TRUE(pump_until([&] { return box->VertScrollBar()->Position() == 8; }));
+  EXPECT_EQ(form->VertScrollBar()->Position(), 0);
+
+  // The down arrow, at the bottom of the bar.
+  mouse({"mousemove", "--sync", "--window", window_id, bar_x, std::to_string(form->ClientHeight() - 4),
+         "click", "1"});
+  EXPECT_TRUE(pump_until([&] { return form->VertScrollBar()->Position() == 8; }));
+  // A notch of the wheel (button 5) over the client area: three more increments.
+  mouse({"mousemove", "--sync", "--window", window_id, "150", "40", "click", "5"});
+  EXPECT_TRUE(pump_until([&] { return form->VertScrollBar()->Position() == 32; }));
+  EXPECT_TRUE(screen_shows()) << "the thumbs moved down with the positions";
+
+  // The thumb dragged to the bottom of its track: the end of the range.
+  int range = 0;
+  int page = 0;
+  int position = 0;
+  ASSERT_TRUE(form->ScrollBarState(true, range, page, position));
+  const vcl::ScrollThumb thumb = vcl::scroll_thumb(form->ClientHeight(), range, page, position);
+  const int grab = thumb.at + thumb.length / 2;
+  mouse({"mousemove", "--sync", "--window", window_id, bar_x, std::to_string(grab), "mousedown", "1"});
+  mouse({"mousemove", "--sync", "--window", window_id, bar_x, std::to_string(grab + 40)});
+  mouse({"mousemove", "--sync", "--window", window_id, bar_x, std::to_string(form->ClientHeight() + 60),
+         "mouseup", "1"});
+  EXPECT_TRUE(pump_until([&] { return form->VertScrollBar()->Position() == range - page; }));
+  EXPECT_TRUE(screen_shows()) << "the last band in view, the thumb at the bottom";
+  if (const char* dir = std::getenv("PRN_SCREENSHOT_DIR"))
+    run({"xwd", "-root", "-silent", "-out", std::string(dir) + "/scrolled_screen.xwd"});
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // AutoScroll: a scrolling control's ranges follow its children.
 #include <memory>
 
+#include "platform/vcl/edit.h"
 #include "platform/vcl/extctrls.h"
 #include "platform/vcl/form_reader.h"
 #include "tests/platform/vcl/vcl_test.h"
+#include "tests/support/control_face.h"
 
 namespace {
 
@@ -109,6 +111,124 @@ TEST_F(VclTest, AFormScaledByKeepsItsRangesAndItsFontInStepWithItsChildren) {
   fixed.form->VertScrollBar()->SetRange(500);
   fixed.form->ScaleBy(2, 1);
   EXPECT_EQ(fixed.form->VertScrollBar()->Range(), 1000);
+}
+
+// A form 200 x 150 whose child reaches 600 down: the vertical bar shows, 16 wide, over a client area
+// 184 x 150; the thumb of that bar is 29 long (the 118-pixel track times 150 / 600), at 16 when at the top.
+struct TallForm : Scroller {
+  TPanel* child = add(0, 0, 100, 600);
+  TallForm() { form->Handle(); }
+  int position() const { return form->VertScrollBar()->Position(); }
+  void scroll(WORD code, WORD thumb = 0) {
+    PostMessageW(form->Handle(), WM_VSCROLL, static_cast<WPARAM>(MAKELONG(code, thumb)), 0);
+    face_test::pump();
+  }
+};
+
+TEST_F(VclTest, ScrollRequestsMoveTheFormByIncrementPageAndThumb) {
+  struct Case {
+    int from;
+    WORD code;
+    WORD thumb;
+    int to;
+  };
+  const Case cases[] = {
+      {0, SB_LINEDOWN, 0, 8},   {100, SB_LINEUP, 0, 92},      {0, SB_LINEUP, 0, 0},
+      {0, SB_PAGEDOWN, 0, 150}, {100, SB_PAGEUP, 0, 0},       {400, SB_PAGEDOWN, 0, 450},
+      {0, SB_THUMBTRACK, 0, 0}, {0, SB_THUMBTRACK, 300, 300}, {0, SB_THUMBPOSITION, 700, 450},
+      {100, SB_TOP, 0, 0},      {100, SB_BOTTOM, 0, 450},     {100, SB_ENDSCROLL, 0, 100},
+  };
+  TallForm f;
+  ASSERT_TRUE(f.form->VertScrollBar()->IsScrollBarVisible());
+  for (const Case& c : cases) {
+    f.form->VertScrollBar()->SetPosition(c.from);
+    f.scroll(c.code, c.thumb);
+    EXPECT_EQ(f.position(), c.to) << "request " << c.code << " from " << c.from;
+    EXPECT_EQ(f.child->Top(), -c.to) << "the children move with the position";
+  }
+  // A horizontal request for a bar that does not show moves nothing.
+  PostMessageW(f.form->Handle(), WM_HSCROLL, SB_PAGEDOWN, 0);
+  face_test::pump();
+  EXPECT_EQ(f.form->HorzScrollBar()->Position(), 0);
+  EXPECT_EQ(f.child->Left(), 0);
+}
+
+TEST_F(VclTest, PressesOnTheFormsScrollBarScrollAndTheThumbDrags) {
+  struct Case {
+    int y;  // where along the bar, at x = 190
+    int to;
+  };
+  // The arrows, then the track below and above the thumb.
+  const Case presses[] = {{5, 0}, {145, 8}, {100, 158}, {30, 8}, {5, 0}};
+  TallForm f;
+  for (const Case& c : presses) {
+    face_test::click(f.form.get(), 190, c.y);
+    EXPECT_EQ(f.position(), c.to) << "press at " << c.y;
+  }
+  f.form->VertScrollBar()->SetPosition(0);
+  face_test::click(f.form.get(), 90, 140);
+  EXPECT_EQ(f.position(), 0) << "a press in the client area is no press on the bar";
+
+  // Taken 4 pixels into the thumb and dragged 89 pixels down, past the end and back: the thumb ends
+  // at the bottom of its track, and the form at the end of its range.
+  face_test::drag(f.form.get(), TPoint(190, 20), TPoint(190, 109));
+  EXPECT_EQ(f.position(), 450);
+  EXPECT_EQ(GetCapture(), nullptr) << "the mouse is let go with the button";
+  face_test::drag(f.form.get(), TPoint(190, 109), TPoint(190, 400));
+  EXPECT_EQ(f.position(), 450);
+  face_test::drag(f.form.get(), TPoint(190, 109), TPoint(190, 64));
+  EXPECT_EQ(f.position(), 222) << "the thumb 44 of 89 pixels along its track";
+  face_test::drag(f.form.get(), TPoint(190, 80), TPoint(190, -50));
+  EXPECT_EQ(f.position(), 0);
+
+  // A drag whose button-up went elsewhere ends at the next move without the button.
+  auto post = [&](UINT msg, int y, WPARAM keys) {
+    PostMessageW(f.form->Handle(), msg, keys, static_cast<LPARAM>(MAKELONG(190, static_cast<WORD>(y))));
+    face_test::pump();
+  };
+  post(WM_LBUTTONDOWN, 20, MK_LBUTTON);
+  post(WM_MOUSEMOVE, 60, MK_LBUTTON);
+  const int dragged_to = f.position();
+  EXPECT_GT(dragged_to, 0);
+  post(WM_MOUSEMOVE, 100, 0);
+  EXPECT_EQ(f.position(), dragged_to);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(VclTest, TheWheelScrollsTheFormFromItsFocusedChild) {
+  TallForm f;
+  auto* edit = New<TEdit>(f.form.get());
+  edit->SetParent(f.child);
+  edit->SetBounds(4, 4, 80, 21);
+  face_test::wheel(f.form.get(), -WHEEL_DELTA);
+  EXPECT_EQ(f.position(), 24) << "three increments a notch";
+  face_test::wheel(edit, -2 * WHEEL_DELTA);
+  EXPECT_EQ(f.position(), 72) << "a one-line edit passes the wheel on to its parents";
+  face_test::wheel(f.form.get(), 10 * WHEEL_DELTA);
+  EXPECT_EQ(f.position(), 0);
+
+  Scroller flat;
+  TPanel* low = flat.add(0, 0, 100, 100);
+  flat.form->Handle();
+  face_test::wheel(flat.form.get(), -WHEEL_DELTA);
+  EXPECT_EQ(low->Top(), 0) << "nothing to scroll: the wheel moves nothing";
+}
+
+TEST_F(VclTest, AScrollBoxScrollsByItsBarAndTheWheel) {
+  Scroller s;
+  auto* box = New<TScrollBox>(s.form.get());
+  box->SetParent(s.form.get());
+  box->SetBounds(10, 10, 120, 100);  // a 2-pixel client edge: a 100 x 96 client area beside the bar
+  auto* inner = New<TPanel>(s.form.get());
+  inner->SetParent(box);
+  inner->SetBounds(0, 0, 60, 300);
+  ASSERT_TRUE(box->VertScrollBar()->IsScrollBarVisible());
+  face_test::wheel(box, -WHEEL_DELTA);
+  EXPECT_EQ(box->VertScrollBar()->Position(), 24);
+  face_test::click(box, 110, 90);
+  EXPECT_EQ(box->VertScrollBar()->Position(), 32) << "the down arrow";
+  EXPECT_EQ(inner->Top(), -32);
+  EXPECT_EQ(s.form->VertScrollBar()->Position(), 0) << "the form around it keeps still";
 }
 
 }  // namespace

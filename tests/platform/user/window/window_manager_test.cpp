@@ -192,6 +192,28 @@ TEST_F(WindowManager, PaintIsAskedForUntilTheWindowIsValidated) {
   EXPECT_FALSE(PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE));
 }
 
+// Moved, a window takes its child windows with it: every one of them is painted again where it now
+// lies; a window that only repaints in place leaves its children alone.
+TEST_F(WindowManager, MovingAWindowRepaintsTheWindowsInsideIt) {
+  HWND top = make(u"Recorder", WS_POPUP | WS_VISIBLE, 0, nullptr, {0, 0, 300, 300});
+  HWND box = make(u"Recorder", WS_CHILD | WS_VISIBLE, 0, top, {10, 10, 210, 210});
+  HWND inner = make(u"Recorder", WS_CHILD | WS_VISIBLE, 0, box, {10, 10, 110, 110});
+  HWND innermost = make(u"Recorder", WS_CHILD | WS_VISIBLE, 0, inner, {5, 5, 25, 25});
+  auto validate_all = [&] {
+    for (HWND h : {top, box, inner, innermost}) ValidateRect(h, nullptr);
+  };
+  validate_all();
+  SetWindowPos(box, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_FALSE(GetUpdateRect(inner, nullptr, FALSE)) << "not moved: the children keep their pixels";
+  SetWindowPos(box, nullptr, 10, -40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_TRUE(GetUpdateRect(box, nullptr, FALSE));
+  EXPECT_TRUE(GetUpdateRect(inner, nullptr, FALSE));
+  EXPECT_TRUE(GetUpdateRect(innermost, nullptr, FALSE));
+  validate_all();
+  SetWindowPos(box, nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
+  EXPECT_FALSE(GetUpdateRect(innermost, nullptr, FALSE)) << "SWP_NOREDRAW paints nothing";
+}
+
 struct KeyCase {
   UINT vk;
   bool extended;
