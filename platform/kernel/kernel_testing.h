@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/kernel/simd_level.h"
 #include "platform/kernel/wintypes.h"
 
 namespace kernel::testing {
@@ -29,6 +30,22 @@ void clear_recorded_sleeps();
 
 /// The platform id GetVersionExW reports (VER_PLATFORM_WIN32_NT by default).
 void set_platform_id(DWORD id);
+
+/// Caps the level simd_level() reports, so that loops chosen afterwards are the portable ones (or
+/// SSSE3 ones) on a machine with more. Returns the cap before.
+SimdLevel cap_simd_level(SimdLevel cap);
+
+/// Caps simd_level() for one scope.
+class ScopedSimdCap {
+ public:
+  explicit ScopedSimdCap(SimdLevel cap) : m_before(cap_simd_level(cap)) {}
+  ~ScopedSimdCap() { cap_simd_level(m_before); }
+  ScopedSimdCap(const ScopedSimdCap&) = delete;
+  ScopedSimdCap& operator=(const ScopedSimdCap&) = delete;
+
+ private:
+  SimdLevel m_before;
+};
 
 /// Arms fail_nth_global_alloc for one scope.
 class ScopedAllocFailure {

@@ -157,3 +157,19 @@ TEST(Unicode, RoundTripsAndReplacesBadInput) {
   EXPECT_EQ(kernel::wide_length(u"abc"), 3u);
   EXPECT_EQ(kernel::wide_length(nullptr), 0u);
 }
+
+TEST(SimdLevel, ACapLowersTheLevelForItsScopeOnly) {
+  using kernel::SimdLevel;
+  const SimdLevel full = kernel::simd_level();
+  {
+    kernel::testing::ScopedSimdCap portable(SimdLevel::Portable);
+    EXPECT_EQ(kernel::simd_level(), SimdLevel::Portable);
+    {
+      // A wider cap inside a narrower one still answers no more than the processor runs.
+      kernel::testing::ScopedSimdCap wide(SimdLevel::Avx2);
+      EXPECT_EQ(kernel::simd_level(), full);
+    }
+    EXPECT_EQ(kernel::simd_level(), SimdLevel::Portable);
+  }
+  EXPECT_EQ(kernel::simd_level(), full);
+}
