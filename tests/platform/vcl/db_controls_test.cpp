@@ -159,6 +159,65 @@ TEST_F(VclTest, DBEditTypesIntoItsFieldAndRefusesWhatItCannotChange) {
   EXPECT_EQ(parts.data->State(), dsBrowse);
 }
 
+// The edit and the memo share their field link's handling: Escape drops what was typed and, having
+// used the key, leaves the form's Cancel button alone (an Escape with nothing to drop is the form's);
+// leaving writes what was typed into the field; a read-only field takes nothing, typed or left.
+TEST_F(VclTest, DBEditAndMemoResetOnEscapeAndWriteBackOnLeaving) {
+  struct Case {
+    const char* name;
+    TCustomEdit* (*make)(PartsForm&);
+  };
+  const Case cases[] = {
+      {"edit", [](PartsForm& f) -> TCustomEdit* { return f.bound<TDBEdit>(u"Description", 8, 8, 121, 21); }},
+      {"memo", [](PartsForm& f) -> TCustomEdit* { return f.bound<TDBMemo>(u"Description", 8, 8, 121, 50); }},
+  };
+  for (const Case& c : cases) {
+    PartsForm form;
+    TField* field = form.parts.data->FieldByName(u"Description");
+    TCustomEdit* edit = c.make(form);
+    auto* other = form.host.add<TEdit>(8, 70, 80, 21);
+    auto* cancel = form.host.add<TButton>(8, 100, 75, 25);
+    cancel->SetCancel(true);
+    face_test::EventCount cancels;
+    cancel->SetOnClick(cancels.event());
+
+    edit->SetFocus();
+    face_test::key(edit, VK_END);
+    face_test::type(edit, u"x");
+    EXPECT_EQ(edit->Text(), u"Dive kayakx") << c.name;
+    EXPECT_EQ(form.parts.data->State(), dsEdit) << c.name << ": typing starts editing";
+    face_test::key(edit, VK_ESCAPE);
+    face_test::pump();
+    EXPECT_EQ(edit->Text(), u"Dive kayak") << c.name << ": Escape puts the field's text back";
+    EXPECT_EQ(cancels.count, 0) << c.name << ": the Escape that dropped the typing goes no further";
+    face_test::key(edit, VK_ESCAPE);
+    face_test::pump();
+    EXPECT_EQ(cancels.count, 1) << c.name << ": with nothing typed, Escape is the form's";
+    other->SetFocus();
+    face_test::pump();
+    EXPECT_EQ(field->AsString(), u"Dive kayak") << c.name << ": nothing is left to write";
+
+    edit->SetFocus();
+    face_test::key(edit, VK_END);
+    face_test::type(edit, u"s");
+    EXPECT_EQ(field->AsString(), u"Dive kayak") << c.name << ": the field changes on leaving";
+    other->SetFocus();
+    face_test::pump();
+    EXPECT_EQ(field->AsString(), u"Dive kayaks") << c.name;
+    form.parts.data->Post();
+
+    field->SetReadOnly(true);
+    edit->SetFocus();
+    face_test::key(edit, VK_END);
+    face_test::type(edit, u"!");
+    EXPECT_EQ(edit->Text(), u"Dive kayaks") << c.name << ": a read-only field takes nothing";
+    other->SetFocus();
+    face_test::pump();
+    EXPECT_EQ(field->AsString(), u"Dive kayaks") << c.name;
+    EXPECT_EQ(form.parts.data->State(), dsBrowse) << c.name << ": nor starts editing";
+  }
+}
+
 TEST_F(VclTest, DBCheckBoxComboAndLookupWriteTheirFields) {
   PartsForm form;
   Parts& parts = form.parts;
