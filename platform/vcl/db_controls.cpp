@@ -4,11 +4,20 @@
 
 #include "platform/vcl/forms.h"
 
+// The key and focus handlers of a field edit T (TDBEdit or TDBMemo): its link acts first, then the
+// edit's own handling runs unless the link used the message up.
 struct DBControlsAccess {
-  static void edit_key_down(TObject* self, TMessage& m) { static_cast<TDBEdit*>(self)->DBKeyDown(m); }
-  static void edit_kill_focus(TObject* self, TMessage& m) { static_cast<TDBEdit*>(self)->DBKillFocus(m); }
-  static void memo_key_down(TObject* self, TMessage& m) { static_cast<TDBMemo*>(self)->DBKeyDown(m); }
-  static void memo_kill_focus(TObject* self, TMessage& m) { static_cast<TDBMemo*>(self)->DBKillFocus(m); }
+  template <typename T>
+  static void key_down(TObject* self, TMessage& m) {
+    T* edit = static_cast<T*>(self);
+    if (!edit->m_link.ResetOnEscape(m)) edit->WMKeyDown(m);
+  }
+  template <typename T>
+  static void kill_focus(TObject* self, TMessage& m) {
+    T* edit = static_cast<T*>(self);
+    edit->m_link.WriteBack();
+    edit->WMFocus(m);
+  }
 };
 
 namespace {
@@ -17,17 +26,14 @@ const TPropInfo kDBEditProps[] = {
     vcl::data_source_prop<TDBEdit>(),
     vcl::data_field_prop<TDBEdit>(),
 };
-const TMessageEntry kDBEditMessages[] = {
-    {WM_KEYDOWN, &DBControlsAccess::edit_key_down},
-    {WM_KILLFOCUS, &DBControlsAccess::edit_kill_focus},
-};
 const TPropInfo kDBMemoProps[] = {
     vcl::data_source_prop<TDBMemo>(),
     vcl::data_field_prop<TDBMemo>(),
 };
-const TMessageEntry kDBMemoMessages[] = {
-    {WM_KEYDOWN, &DBControlsAccess::memo_key_down},
-    {WM_KILLFOCUS, &DBControlsAccess::memo_kill_focus},
+template <typename T>
+const TMessageEntry kFieldEditMessages[] = {
+    {WM_KEYDOWN, &DBControlsAccess::key_down<T>},
+    {WM_KILLFOCUS, &DBControlsAccess::kill_focus<T>},
 };
 const TPropInfo kDBTextProps[] = {
     vcl::data_source_prop<TDBText>(),
@@ -53,9 +59,9 @@ bool same_text(const String& a, const String& b) { return CompareText(a, b) == 0
 }  // namespace
 
 VCL_DEFINE_CLASS(TDBEdit, TCustomEdit, .Construct = &ConstructComponent<TDBEdit>,
-                 VCL_TABLE(Props, kDBEditProps), VCL_TABLE(Messages, kDBEditMessages))
+                 VCL_TABLE(Props, kDBEditProps), VCL_TABLE(Messages, kFieldEditMessages<TDBEdit>))
 VCL_DEFINE_CLASS(TDBMemo, TCustomMemo, .Construct = &ConstructComponent<TDBMemo>,
-                 VCL_TABLE(Props, kDBMemoProps), VCL_TABLE(Messages, kDBMemoMessages))
+                 VCL_TABLE(Props, kDBMemoProps), VCL_TABLE(Messages, kFieldEditMessages<TDBMemo>))
 VCL_DEFINE_CLASS(TDBText, TLabel, .Construct = &ConstructComponent<TDBText>, VCL_TABLE(Props, kDBTextProps))
 VCL_DEFINE_CLASS(TDBCheckBox, TCheckBox, .Construct = &ConstructComponent<TDBCheckBox>,
                  VCL_TABLE(Props, kDBCheckBoxProps))
@@ -88,6 +94,12 @@ void TFieldEditLink::TextChanged() {
   data_change(nullptr);  // the field cannot change: what was typed goes
 }
 
+bool TFieldEditLink::ResetOnEscape(const TMessage& Message) {
+  if (Message.WParam != VK_ESCAPE || !IsModified()) return false;
+  Reset();
+  return true;
+}
+
 void TFieldEditLink::WriteBack() {
   if (!IsModified() || Field() == nullptr || !Editing()) return;
   try {
@@ -104,31 +116,11 @@ void TDBEdit::Change() {
   TCustomEdit::Change();
 }
 
-void TDBEdit::DBKeyDown(TMessage& Message) {
-  if (Message.WParam == VK_ESCAPE && m_link.IsModified()) return m_link.Reset();
-  WMKeyDown(Message);
-}
-
-void TDBEdit::DBKillFocus(TMessage& Message) {
-  m_link.WriteBack();
-  WMFocus(Message);
-}
-
 TDBMemo::TDBMemo(TComponent* AOwner) : TCustomMemo(AOwner) {}
 
 void TDBMemo::Change() {
   m_link.TextChanged();
   TCustomMemo::Change();
-}
-
-void TDBMemo::DBKeyDown(TMessage& Message) {
-  if (Message.WParam == VK_ESCAPE && m_link.IsModified()) return m_link.Reset();
-  WMKeyDown(Message);
-}
-
-void TDBMemo::DBKillFocus(TMessage& Message) {
-  m_link.WriteBack();
-  WMFocus(Message);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -31,12 +31,18 @@ class TFieldControl {
 /// The link of an edit or memo to its field: the field's text is shown, typing puts the dataset into
 /// edit mode (or, when it cannot be changed, puts the field's text back), and the text is written into
 /// the field when the control loses the focus or the record is posted. Escape puts the field's text back.
+/// The edit and the memo hand their Change, key and focus messages to it, so both behave alike.
 class TFieldEditLink : public TFieldDataLink {
  public:
   explicit TFieldEditLink(TCustomEdit* Edit);
   /// From the edit's Change: typing or a program changed the text.
   void TextChanged();
-  /// Writes a changed text into the field; a text the field cannot take is reported and stays.
+  /// From the edit's WM_KEYDOWN, before the edit sees the key: Escape over a changed text drops the
+  /// change and shows the field's text again. True when the key was used so and goes no further (not
+  /// to the form's Cancel button); any other key, or Escape over an unchanged text, is left to the edit.
+  bool ResetOnEscape(const TMessage& Message);
+  /// From the edit's WM_KILLFOCUS: a changed text is written into the field; a text the field cannot
+  /// take is reported and stays. Nothing is written while the dataset is not being edited.
   void WriteBack();
 
  private:
@@ -55,8 +61,6 @@ class TDBEdit : public TCustomEdit, public TFieldControl {
 
  protected:
   void Change() override;
-  void DBKeyDown(TMessage& Message);
-  void DBKillFocus(TMessage& Message);
   friend struct DBControlsAccess;
 
  private:
@@ -72,8 +76,6 @@ class TDBMemo : public TCustomMemo, public TFieldControl {
 
  protected:
   void Change() override;
-  void DBKeyDown(TMessage& Message);
-  void DBKillFocus(TMessage& Message);
   friend struct DBControlsAccess;
 
  private:

@@ -10,20 +10,15 @@
 #include "platform/vcl/db_lookup.h"
 #include "platform/vcl/db_navigator.h"
 #include "platform/vcl/db_sqlite.h"
-#include "platform/vcl/form_reader.h"
-#include "printing/PrnForm.h"
 #include "tests/platform/vcl/db_fixture.h"
 #include "tests/platform/vcl/vcl_test.h"
-#include "tests/support/control_face.h"
 
 namespace {
 
+using db_test::find;
 using db_test::Parts;
-using face_test::FaceHost;
-using face_test::Image;
+using db_test::PartsForm;
 using vcl_test::VclTest;
-
-const std::string kGolden = "tests/platform/vcl/golden/controls/";
 
 // Suppliers of the parts: a second dataset for the lookup controls, keyed by a number.
 struct Suppliers {
@@ -38,136 +33,102 @@ struct Suppliers {
     }
     source->SetDataSet(data);
   }
+  /// Makes a lookup control list the suppliers by label, keyed by the number on hand.
+  template <typename T>
+  T* listed_in(T* control) const {
+    control->SetListSource(source);
+    control->SetKeyField(u"OnHand");
+    control->SetListField(u"Label");
+    return control;
+  }
 };
-
-template <typename T>
-T* bound(FaceHost& host, Parts& parts, const char16_t* field, int width, int height) {
-  T* control = host.add<T>(8, 8, width, height);
-  control->SetDataSource(parts.source);
-  control->SetDataField(field);
-  return control;
-}
 
 TEST_F(VclTest, DBControlFaces) {
   struct Case {
     const char* name;
-    TControl* (*make)(FaceHost&, Parts&, Suppliers&);
+    TControl* (*make)(PartsForm&, Suppliers&);
   };
   const Case cases[] = {
       {"db_edit",
-       [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
-         return bound<TDBEdit>(h, p, u"Description", 121, 21);
-       }},
+       [](PartsForm& f, Suppliers&) -> TControl* { return f.bound<TDBEdit>(u"Description", 8, 8, 121, 21); }},
       {"db_edit_number",
-       [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
-         p.data->SetRecNo(4);
-         return bound<TDBEdit>(h, p, u"ListPrice", 80, 21);
+       [](PartsForm& f, Suppliers&) -> TControl* {
+         f.parts.data->SetRecNo(4);
+         return f.bound<TDBEdit>(u"ListPrice", 8, 8, 80, 21);
        }},
       {"db_text",
-       [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
-         return bound<TDBText>(h, p, u"Description", 100, 17);
-       }},
+       [](PartsForm& f, Suppliers&) -> TControl* { return f.bound<TDBText>(u"Description", 8, 8, 100, 17); }},
       {"db_memo",
-       [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
-         return bound<TDBMemo>(h, p, u"Notes", 120, 50);
-       }},
+       [](PartsForm& f, Suppliers&) -> TControl* { return f.bound<TDBMemo>(u"Notes", 8, 8, 120, 50); }},
       {"db_check_box",
-       [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
-         auto* box = bound<TDBCheckBox>(h, p, u"InStock", 97, 17);
+       [](PartsForm& f, Suppliers&) -> TControl* {
+         auto* box = f.bound<TDBCheckBox>(u"InStock", 8, 8, 97, 17);
          box->SetCaption(u"In stock");
          return box;
        }},
       {"db_check_box_null",
-       [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
-         p.data->Edit();
-         p.data->FieldByName(u"InStock")->Clear();
-         auto* box = bound<TDBCheckBox>(h, p, u"InStock", 97, 17);
+       [](PartsForm& f, Suppliers&) -> TControl* {
+         f.parts.data->Edit();
+         f.parts.data->FieldByName(u"InStock")->Clear();
+         auto* box = f.bound<TDBCheckBox>(u"InStock", 8, 8, 97, 17);
          box->SetCaption(u"In stock");
          return box;
        }},
       {"db_combo_box",
-       [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
-         auto* combo = bound<TDBComboBox>(h, p, u"Description", 121, 21);
+       [](PartsForm& f, Suppliers&) -> TControl* {
+         auto* combo = f.bound<TDBComboBox>(u"Description", 8, 8, 121, 21);
          combo->Items()->Add(u"Dive kayak");
          combo->Items()->Add(u"Regulator");
          return combo;
        }},
       {"db_lookup_list_box",
-       [](FaceHost& h, Parts& p, Suppliers& s) -> TControl* {
-         p.data->SetRecNo(6);  // 35 on hand: the sixth supplier row
-         auto* list = bound<TDBLookupListBox>(h, p, u"OnHand", 121, 80);
-         list->SetListSource(s.source);
-         list->SetKeyField(u"OnHand");
-         list->SetListField(u"Label");
-         return list;
+       [](PartsForm& f, Suppliers& s) -> TControl* {
+         f.parts.data->SetRecNo(6);  // 35 on hand: the sixth supplier row
+         return s.listed_in(f.bound<TDBLookupListBox>(u"OnHand", 8, 8, 121, 80));
        }},
       {"db_lookup_combo_box",
-       [](FaceHost& h, Parts& p, Suppliers& s) -> TControl* {
-         p.data->SetRecNo(12);  // 7 on hand
-         auto* combo = bound<TDBLookupComboBox>(h, p, u"OnHand", 121, 21);
-         combo->SetListSource(s.source);
-         combo->SetKeyField(u"OnHand");
-         combo->SetListField(u"Label");
-         return combo;
+       [](PartsForm& f, Suppliers& s) -> TControl* {
+         f.parts.data->SetRecNo(12);  // 7 on hand
+         return s.listed_in(f.bound<TDBLookupComboBox>(u"OnHand", 8, 8, 121, 21));
        }},
       {"db_navigator",
-       [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
-         auto* nav = h.add<TDBNavigator>(8, 8, 241, 25);
-         nav->SetDataSource(p.source);
-         return nav;
-       }},
+       [](PartsForm& f, Suppliers&) -> TControl* { return f.add<TDBNavigator>(8, 8, 241, 25); }},
       {"db_navigator_editing",
-       [](FaceHost& h, Parts& p, Suppliers&) -> TControl* {
-         p.data->Last();
-         p.data->Edit();
-         auto* nav = h.add<TDBNavigator>(8, 8, 241, 25);
-         nav->SetDataSource(p.source);
-         return nav;
+       [](PartsForm& f, Suppliers&) -> TControl* {
+         f.parts.data->Last();
+         f.parts.data->Edit();
+         return f.add<TDBNavigator>(8, 8, 241, 25);
        }},
   };
   for (const Case& c : cases) {
-    FaceHost host;
-    Parts parts(host.form());
-    Suppliers suppliers(host.form());
-    TControl* control = c.make(host, parts, suppliers);
-    EXPECT_TRUE(face_test::matches_golden(face_test::paint_face(control), kGolden + c.name + ".png"))
-        << c.name;
-    EXPECT_TRUE(face_test::paints_the_same_in_bands(control)) << c.name;
+    PartsForm form;
+    Suppliers suppliers(form.host.form());
+    TControl* control = c.make(form, suppliers);
+    db_test::expect_face(control, c.name);
   }
 }
 
 // The form printer picks a strategy by class name: the lookup list box has its own, the others go
 // through the edit-box or the windowed ones. Each prints as its face.
 TEST_F(VclTest, DBControlsPrintThroughTheFormPrinterAsTheirFaces) {
-  FaceHost host;
-  Parts parts(host.form());
-  Suppliers suppliers(host.form());
+  PartsForm form;
+  Parts& parts = form.parts;
+  Suppliers suppliers(form.host.form());
   parts.data->SetRecNo(2);
-  auto* lookup = bound<TDBLookupListBox>(host, parts, u"OnHand", 121, 80);
-  lookup->SetListSource(suppliers.source);
-  lookup->SetKeyField(u"OnHand");
-  lookup->SetListField(u"Label");
-  auto* combo = bound<TDBLookupComboBox>(host, parts, u"OnHand", 121, 21);
-  combo->SetListSource(suppliers.source);
-  combo->SetKeyField(u"OnHand");
-  combo->SetListField(u"Label");
-  auto* nav = host.add<TDBNavigator>(8, 8, 241, 25);
-  nav->SetDataSource(parts.source);
+  auto* lookup = suppliers.listed_in(form.bound<TDBLookupListBox>(u"OnHand", 8, 8, 121, 80));
+  auto* combo = suppliers.listed_in(form.bound<TDBLookupComboBox>(u"OnHand", 8, 8, 121, 21));
+  auto* nav = form.add<TDBNavigator>(8, 8, 241, 25);
   for (TControl* control : std::initializer_list<TControl*>{lookup, combo, nav}) {
-    const Image face = face_test::paint_face(control);
-    face_test::Bitmap24 printed(control->Width(), control->Height(), face_test::kUnpainted);
-    control->SetControlState(control->ControlState() << csPaintCopy);
-    PrnFormPaintControl(control, printed.dc());
-    control->SetControlState(control->ControlState() >> csPaintCopy);
-    EXPECT_TRUE(printed.image() == face) << kernel::to_utf8(control->ClassName());
+    const face_test::Image face = face_test::paint_face(control);
+    EXPECT_TRUE(db_test::printed_by_form_printer(control) == face) << kernel::to_utf8(control->ClassName());
   }
 }
 
 TEST_F(VclTest, DBEditTypesIntoItsFieldAndRefusesWhatItCannotChange) {
-  FaceHost host;
-  Parts parts(host.form());
-  auto* edit = bound<TDBEdit>(host, parts, u"OnHand", 80, 21);
-  auto* other = host.add<TEdit>(8, 40, 80, 21);
+  PartsForm form;
+  Parts& parts = form.parts;
+  auto* edit = form.bound<TDBEdit>(u"OnHand", 8, 8, 80, 21);
+  auto* other = form.host.add<TEdit>(8, 40, 80, 21);
   EXPECT_EQ(edit->Text(), u"0");
   edit->SetFocus();
   face_test::key(edit, VK_END);
@@ -198,11 +159,70 @@ TEST_F(VclTest, DBEditTypesIntoItsFieldAndRefusesWhatItCannotChange) {
   EXPECT_EQ(parts.data->State(), dsBrowse);
 }
 
+// The edit and the memo share their field link's handling: Escape drops what was typed and, having
+// used the key, leaves the form's Cancel button alone (an Escape with nothing to drop is the form's);
+// leaving writes what was typed into the field; a read-only field takes nothing, typed or left.
+TEST_F(VclTest, DBEditAndMemoResetOnEscapeAndWriteBackOnLeaving) {
+  struct Case {
+    const char* name;
+    TCustomEdit* (*make)(PartsForm&);
+  };
+  const Case cases[] = {
+      {"edit", [](PartsForm& f) -> TCustomEdit* { return f.bound<TDBEdit>(u"Description", 8, 8, 121, 21); }},
+      {"memo", [](PartsForm& f) -> TCustomEdit* { return f.bound<TDBMemo>(u"Description", 8, 8, 121, 50); }},
+  };
+  for (const Case& c : cases) {
+    PartsForm form;
+    TField* field = form.parts.data->FieldByName(u"Description");
+    TCustomEdit* edit = c.make(form);
+    auto* other = form.host.add<TEdit>(8, 70, 80, 21);
+    auto* cancel = form.host.add<TButton>(8, 100, 75, 25);
+    cancel->SetCancel(true);
+    face_test::EventCount cancels;
+    cancel->SetOnClick(cancels.event());
+
+    edit->SetFocus();
+    face_test::key(edit, VK_END);
+    face_test::type(edit, u"x");
+    EXPECT_EQ(edit->Text(), u"Dive kayakx") << c.name;
+    EXPECT_EQ(form.parts.data->State(), dsEdit) << c.name << ": typing starts editing";
+    face_test::key(edit, VK_ESCAPE);
+    face_test::pump();
+    EXPECT_EQ(edit->Text(), u"Dive kayak") << c.name << ": Escape puts the field's text back";
+    EXPECT_EQ(cancels.count, 0) << c.name << ": the Escape that dropped the typing goes no further";
+    face_test::key(edit, VK_ESCAPE);
+    face_test::pump();
+    EXPECT_EQ(cancels.count, 1) << c.name << ": with nothing typed, Escape is the form's";
+    other->SetFocus();
+    face_test::pump();
+    EXPECT_EQ(field->AsString(), u"Dive kayak") << c.name << ": nothing is left to write";
+
+    edit->SetFocus();
+    face_test::key(edit, VK_END);
+    face_test::type(edit, u"s");
+    EXPECT_EQ(field->AsString(), u"Dive kayak") << c.name << ": the field changes on leaving";
+    other->SetFocus();
+    face_test::pump();
+    EXPECT_EQ(field->AsString(), u"Dive kayaks") << c.name;
+    form.parts.data->Post();
+
+    field->SetReadOnly(true);
+    edit->SetFocus();
+    face_test::key(edit, VK_END);
+    face_test::type(edit, u"!");
+    EXPECT_EQ(edit->Text(), u"Dive kayaks") << c.name << ": a read-only field takes nothing";
+    other->SetFocus();
+    face_test::pump();
+    EXPECT_EQ(field->AsString(), u"Dive kayaks") << c.name;
+    EXPECT_EQ(form.parts.data->State(), dsBrowse) << c.name << ": nor starts editing";
+  }
+}
+
 TEST_F(VclTest, DBCheckBoxComboAndLookupWriteTheirFields) {
-  FaceHost host;
-  Parts parts(host.form());
-  Suppliers suppliers(host.form());
-  auto* box = bound<TDBCheckBox>(host, parts, u"InStock", 97, 17);
+  PartsForm form;
+  Parts& parts = form.parts;
+  Suppliers suppliers(form.host.form());
+  auto* box = form.bound<TDBCheckBox>(u"InStock", 8, 8, 97, 17);
   EXPECT_FALSE(box->Checked()) << "the first part has none on hand";
   face_test::click(box, 4, 8);
   EXPECT_TRUE(parts.data->FieldByName(u"InStock")->AsBoolean());
@@ -210,7 +230,7 @@ TEST_F(VclTest, DBCheckBoxComboAndLookupWriteTheirFields) {
   parts.data->Cancel();
   EXPECT_FALSE(box->Checked()) << "cancel shows the field again";
 
-  auto* combo = bound<TDBComboBox>(host, parts, u"Description", 121, 21);
+  auto* combo = form.bound<TDBComboBox>(u"Description", 8, 8, 121, 21);
   combo->SetStyle(csDropDownList);
   combo->Items()->Add(u"Dive kayak");
   combo->Items()->Add(u"Regulator");
@@ -224,10 +244,7 @@ TEST_F(VclTest, DBCheckBoxComboAndLookupWriteTheirFields) {
   EXPECT_EQ(changes.count, 1);
   parts.data->Post();
 
-  auto* lookup = bound<TDBLookupListBox>(host, parts, u"OnHand", 121, 80);
-  lookup->SetListSource(suppliers.source);
-  lookup->SetKeyField(u"OnHand");
-  lookup->SetListField(u"Label");
+  auto* lookup = suppliers.listed_in(form.bound<TDBLookupListBox>(u"OnHand", 8, 8, 121, 80));
   ASSERT_EQ(lookup->Items()->Count(), 8);
   EXPECT_EQ(lookup->ItemIndex(), 0) << "0 on hand";
   parts.data->Next();
@@ -243,10 +260,9 @@ TEST_F(VclTest, DBCheckBoxComboAndLookupWriteTheirFields) {
 }
 
 TEST_F(VclTest, DBNavigatorButtonsActAndEnableByState) {
-  FaceHost host;
-  Parts parts(host.form());
-  auto* nav = host.add<TDBNavigator>(8, 8, 241, 25);
-  nav->SetDataSource(parts.source);
+  PartsForm form;
+  Parts& parts = form.parts;
+  auto* nav = form.add<TDBNavigator>(8, 8, 241, 25);
   struct Step {
     TNavigateBtn press;
     int rec_no;
@@ -357,20 +373,17 @@ object DataForm: TForm
   end
 end
 )";
-  auto* form = New<TForm>(nullptr);
-  ReadFormDescription(form, text);
-  auto find = [&](const char16_t* name) { return form->FindComponent(name); };
-  EXPECT_EQ(dynamic_cast<TDBEdit*>(find(u"OrderNo"))->Text(), u"1003");
-  EXPECT_EQ(dynamic_cast<TDBText*>(find(u"SaleDate"))->Caption(), u"12/01/2024");
-  EXPECT_TRUE(dynamic_cast<TDBCheckBox*>(find(u"Shipped"))->Checked());
-  EXPECT_EQ(dynamic_cast<TDBComboBox*>(find(u"Qty"))->Text(), u"2");
-  EXPECT_EQ(dynamic_cast<TDBLookupComboBox*>(find(u"Customer"))->Text(), u"Sight Diver");
-  EXPECT_EQ(dynamic_cast<TDBLookupListBox*>(find(u"Customers"))->Items()->Count(), 12);
-  auto* nav = dynamic_cast<TDBNavigator*>(find(u"Nav"));
+  const db_test::FormPtr form = db_test::read_form(text);
+  EXPECT_EQ(find<TDBEdit>(form, u"OrderNo")->Text(), u"1003");
+  EXPECT_EQ(find<TDBText>(form, u"SaleDate")->Caption(), u"12/01/2024");
+  EXPECT_TRUE(find<TDBCheckBox>(form, u"Shipped")->Checked());
+  EXPECT_EQ(find<TDBComboBox>(form, u"Qty")->Text(), u"2");
+  EXPECT_EQ(find<TDBLookupComboBox>(form, u"Customer")->Text(), u"Sight Diver");
+  EXPECT_EQ(find<TDBLookupListBox>(form, u"Customers")->Items()->Count(), 12);
+  auto* nav = find<TDBNavigator>(form, u"Nav");
   nav->BtnClick(nbNext);
-  EXPECT_EQ(dynamic_cast<TDBEdit*>(find(u"OrderNo"))->Text(), u"1004");
+  EXPECT_EQ(find<TDBEdit>(form, u"OrderNo")->Text(), u"1004");
   EXPECT_FALSE(nav->ButtonEnabled(nbInsert)) << "a query cannot be changed";
-  form->Free();
 }
 
 }  // namespace

@@ -6,39 +6,25 @@
 #include <string>
 
 #include "platform/vcl/db_controls.h"
-#include "platform/vcl/form_reader.h"
-#include "printing/PrnForm.h"
 #include "tests/platform/vcl/db_fixture.h"
 #include "tests/platform/vcl/vcl_test.h"
-#include "tests/support/control_face.h"
 
 namespace {
 
+using db_test::find;
 using db_test::Parts;
-using face_test::FaceHost;
+using db_test::PartsForm;
 using vcl_test::VclTest;
-
-const std::string kGolden = "tests/platform/vcl/golden/controls/";
 
 // A control grid of three panels, each with a part's description in an edit and its price in a text.
 struct PartsPanels {
   TDBCtrlGrid* grid;
   TDBEdit* edit;
   TDBText* price;
-  PartsPanels(FaceHost& host, Parts& parts) {
-    grid = host.add<TDBCtrlGrid>(8, 8, 180, 120);
-    grid->SetDataSource(parts.source);
-    edit = New<TDBEdit>(host.form());
-    edit->SetParent(grid);
-    edit->SetBounds(6, 6, 110, 21);
-    edit->SetDataSource(parts.source);
-    edit->SetDataField(u"Description");
-    price = New<TDBText>(host.form());
-    price->SetParent(grid);
-    price->SetBounds(122, 8, 50, 17);
-    price->SetDataSource(parts.source);
-    price->SetDataField(u"ListPrice");
-  }
+  explicit PartsPanels(PartsForm& form)
+      : grid(form.add<TDBCtrlGrid>(8, 8, 180, 120)),
+        edit(form.bound<TDBEdit>(u"Description", 6, 6, 110, 21, grid)),
+        price(form.bound<TDBText>(u"ListPrice", 122, 8, 50, 17, grid)) {}
 };
 
 TEST_F(VclTest, DBCtrlGridRepeatsItsControlsPerRecord) {
@@ -47,22 +33,20 @@ TEST_F(VclTest, DBCtrlGridRepeatsItsControlsPerRecord) {
     int rec_no;
   };
   for (const Case& c : {Case{"db_ctrl_grid", 2}, Case{"db_ctrl_grid_scrolled", 7}}) {
-    FaceHost host;
-    Parts parts(host.form());
-    PartsPanels panels(host, parts);
+    PartsForm form;
+    Parts& parts = form.parts;
+    PartsPanels panels(form);
     parts.data->SetRecNo(c.rec_no);
-    EXPECT_TRUE(face_test::matches_golden(face_test::paint_face(panels.grid), kGolden + c.name + ".png"))
-        << c.name;
-    EXPECT_TRUE(face_test::paints_the_same_in_bands(panels.grid)) << c.name;
+    db_test::expect_face(panels.grid, c.name);
     EXPECT_EQ(panels.edit->Text(), parts.data->FieldByName(u"Description")->AsString())
         << "after painting, the controls show the current record again";
   }
 }
 
 TEST_F(VclTest, DBCtrlGridMovesItsControlsToTheCurrentRecord) {
-  FaceHost host;
-  Parts parts(host.form());
-  PartsPanels panels(host, parts);
+  PartsForm form;
+  Parts& parts = form.parts;
+  PartsPanels panels(form);
   EXPECT_EQ(panels.grid->PanelHeight(), 40);
   face_test::click(panels.grid, 150, 100);
   EXPECT_EQ(parts.data->RecNo(), 3) << "a click on the third panel";
@@ -82,17 +66,13 @@ TEST_F(VclTest, DBCtrlGridMovesItsControlsToTheCurrentRecord) {
 
 // The form printer paints a control grid by its grid strategy and its controls as children of their own.
 TEST_F(VclTest, DBCtrlGridPrintsThroughTheFormPrinterAsItsFace) {
-  FaceHost host;
-  Parts parts(host.form());
-  PartsPanels panels(host, parts);
+  PartsForm form;
+  Parts& parts = form.parts;
+  PartsPanels panels(form);
   parts.data->SetRecNo(5);
   const LPARAM without_children = PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND;
   const face_test::Image face = face_test::paint_face(panels.grid, without_children);
-  face_test::Bitmap24 printed(panels.grid->Width(), panels.grid->Height(), face_test::kUnpainted);
-  panels.grid->SetControlState(panels.grid->ControlState() << csPaintCopy);
-  PrnFormPaintControl(panels.grid, printed.dc());
-  panels.grid->SetControlState(panels.grid->ControlState() >> csPaintCopy);
-  EXPECT_TRUE(printed.image() == face);
+  EXPECT_TRUE(db_test::printed_by_form_printer(panels.grid) == face);
 }
 
 TEST_F(VclTest, DBCtrlGridComesFromADescription) {
@@ -124,14 +104,12 @@ object PanelsForm: TForm
   end
 end
 )";
-  auto* form = New<TForm>(nullptr);
-  ReadFormDescription(form, text);
-  auto* grid = dynamic_cast<TDBCtrlGrid*>(form->FindComponent(u"Panels"));
+  const db_test::FormPtr form = db_test::read_form(text);
+  auto* grid = find<TDBCtrlGrid>(form, u"Panels");
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->RowCount(), 5);
   EXPECT_EQ(grid->PanelHeight(), 30);
   EXPECT_EQ(grid->ControlCount(), 1);
-  form->Free();
 }
 
 }  // namespace

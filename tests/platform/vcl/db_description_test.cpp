@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,12 +11,14 @@
 #include "platform/vcl/db_sqlite.h"
 #include "platform/vcl/form_reader.h"
 #include "printing/PrnForm.h"
+#include "tests/platform/vcl/db_fixture.h"
 #include "tests/platform/vcl/vcl_test.h"
-#include "tests/support/control_face.h"
 
 namespace {
 
-using face_test::Image;
+using db_test::find;
+using db_test::FormPtr;
+using db_test::read_form;
 using vcl_test::VclTest;
 
 // Orders with the customer of each looked up by number; the database's name is left to the test.
@@ -66,16 +67,6 @@ end
 )";
 }
 
-struct FormDeleter {
-  void operator()(TForm* form) const { form->Free(); }
-};
-using FormPtr = std::unique_ptr<TForm, FormDeleter>;
-
-template <typename T>
-T* find(const FormPtr& form, const char16_t* name) {
-  return dynamic_cast<T*>(form->FindComponent(name));
-}
-
 // A folder of its own with the gallery's database in it under another name, removed afterwards.
 class DbFolder {
  public:
@@ -96,8 +87,7 @@ class DbFolder {
 };
 
 TEST_F(VclTest, DBLookupComboLoadsUnderItsOldNamesAndPrintsAsAnEditBox) {
-  FormPtr form(New<TForm>(nullptr));
-  ReadFormDescription(form.get(), orders_form(PRN_GALLERY_DB));
+  const FormPtr form = read_form(orders_form(PRN_GALLERY_DB));
   form->HandleNeeded();
   auto* combo = find<TDBLookupCombo>(form, u"Customer");
   ASSERT_NE(combo, nullptr);
@@ -107,12 +97,8 @@ TEST_F(VclTest, DBLookupComboLoadsUnderItsOldNamesAndPrintsAsAnEditBox) {
   EXPECT_TRUE(PrnFormInheritsFrom(combo, "TDBLookupComboBox"));
 
   // The painter's edit-box strategy: the border rule's edge, then the client area and the children.
-  const Image face = face_test::paint_face(combo);
-  face_test::Bitmap24 printed(combo->Width(), combo->Height(), face_test::kUnpainted);
-  combo->SetControlState(combo->ControlState() << csPaintCopy);
-  PrnFormPaintControl(combo, printed.dc());
-  combo->SetControlState(combo->ControlState() >> csPaintCopy);
-  EXPECT_TRUE(printed.image() == face);
+  const face_test::Image face = face_test::paint_face(combo);
+  EXPECT_TRUE(db_test::printed_by_form_printer(combo) == face);
 }
 
 TEST_F(VclTest, ARelativeDatabaseNameIsTakenFromTheDescriptionsFolder) {
@@ -120,12 +106,11 @@ TEST_F(VclTest, ARelativeDatabaseNameIsTakenFromTheDescriptionsFolder) {
   // Run from elsewhere: the current directory must not matter.
   const std::filesystem::path saved = std::filesystem::current_path();
   std::filesystem::current_path(std::filesystem::temp_directory_path());
-  FormPtr form(New<TForm>(nullptr));
   TFormReadContext context;
   context.BaseDir = folder.dir();
   std::vector<String> warnings;
   context.OnWarning = [&](const String& w) { warnings.push_back(w); };
-  ReadFormDescription(form.get(), orders_form("data/orders.db"), context);
+  const FormPtr form = read_form(orders_form("data/orders.db"), context);
   std::filesystem::current_path(saved);
   EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(find<TSQLConnection>(form, u"Db")->DatabaseName(),
@@ -138,12 +123,11 @@ TEST_F(VclTest, AMissingDatabaseLeavesItsDatasetsClosedAndIsTold) {
   const DbFolder folder;
   // Read from a file: each dataset that could not open is a warning naming the file.
   {
-    FormPtr form(New<TForm>(nullptr));
     TFormReadContext context;
     context.BaseDir = folder.dir();
     std::vector<String> warnings;
     context.OnWarning = [&](const String& w) { warnings.push_back(w); };
-    ReadFormDescription(form.get(), orders_form("data/missing.db"), context);
+    const FormPtr form = read_form(orders_form("data/missing.db"), context);
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[0].find(u"Orders"), String::npos);
     EXPECT_NE(warnings[0].find(u"missing.db"), String::npos);
@@ -157,8 +141,7 @@ TEST_F(VclTest, AMissingDatabaseLeavesItsDatasetsClosedAndIsTold) {
     Application->SetOnException([&](TObject*, const std::exception& e) {
       errors.push_back(dynamic_cast<const Exception&>(e).Message());
     });
-    FormPtr form(New<TForm>(nullptr));
-    ReadFormDescription(form.get(), orders_form((folder.dir() / "missing.db").string()));
+    const FormPtr form = read_form(orders_form((folder.dir() / "missing.db").string()));
     Application->SetOnException({});
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find(u"missing.db"), String::npos);

@@ -5,27 +5,17 @@
 
 #include <string>
 
-#include "platform/kernel/unicode.h"
-#include "platform/vcl/db_memory.h"
-#include "platform/vcl/form_reader.h"
-#include "printing/PrnForm.h"
 #include "tests/platform/vcl/db_fixture.h"
 #include "tests/platform/vcl/vcl_test.h"
-#include "tests/support/control_face.h"
 
 namespace {
 
+using db_test::find;
 using db_test::Parts;
-using face_test::FaceHost;
+using db_test::PartsForm;
 using vcl_test::VclTest;
 
-const std::string kGolden = "tests/platform/vcl/golden/controls/";
-
-TDBGrid* parts_grid(FaceHost& host, Parts& parts) {
-  auto* grid = host.add<TDBGrid>(8, 8, 260, 110);
-  grid->SetDataSource(parts.source);
-  return grid;
-}
+TDBGrid* parts_grid(PartsForm& form) { return form.add<TDBGrid>(8, 8, 260, 110); }
 
 TEST_F(VclTest, DBGridFaces) {
   struct Case {
@@ -57,19 +47,17 @@ TEST_F(VclTest, DBGridFaces) {
        }},
   };
   for (const Case& c : cases) {
-    FaceHost host;
-    Parts parts(host.form());
-    TDBGrid* grid = parts_grid(host, parts);
-    c.setup(grid, parts.data);
-    EXPECT_TRUE(face_test::matches_golden(face_test::paint_face(grid), kGolden + c.name + ".png")) << c.name;
-    EXPECT_TRUE(face_test::paints_the_same_in_bands(grid)) << c.name;
+    PartsForm form;
+    TDBGrid* grid = parts_grid(form);
+    c.setup(grid, form.parts.data);
+    db_test::expect_face(grid, c.name);
   }
 }
 
 TEST_F(VclTest, DBGridColumnsFollowTheFields) {
-  FaceHost host;
-  Parts parts(host.form());
-  TDBGrid* grid = parts_grid(host, parts);
+  PartsForm form;
+  Parts& parts = form.parts;
+  TDBGrid* grid = parts_grid(form);
   ASSERT_EQ(grid->FieldCount(), 4);
   EXPECT_EQ(grid->ColCount(), 5) << "the indicator and a column per field";
   EXPECT_EQ(grid->RowCount(), 13) << "the titles and a row per record";
@@ -88,9 +76,9 @@ TEST_F(VclTest, DBGridColumnsFollowTheFields) {
 }
 
 TEST_F(VclTest, DBGridAndCursorFollowEachOther) {
-  FaceHost host;
-  Parts parts(host.form());
-  TDBGrid* grid = parts_grid(host, parts);
+  PartsForm form;
+  Parts& parts = form.parts;
+  TDBGrid* grid = parts_grid(form);
   grid->SetFocus();
   parts.data->SetRecNo(5);
   EXPECT_EQ(grid->Row(), 5) << "the grid scrolls to the cursor";
@@ -117,16 +105,12 @@ TEST_F(VclTest, DBGridAndCursorFollowEachOther) {
 
 // The form printer's grid strategy paints the grid as its face.
 TEST_F(VclTest, DBGridPrintsThroughTheFormPrinterAsItsFace) {
-  FaceHost host;
-  Parts parts(host.form());
-  TDBGrid* grid = parts_grid(host, parts);
+  PartsForm form;
+  Parts& parts = form.parts;
+  TDBGrid* grid = parts_grid(form);
   parts.data->SetRecNo(8);
   const face_test::Image face = face_test::paint_face(grid);
-  face_test::Bitmap24 printed(grid->Width(), grid->Height(), face_test::kUnpainted);
-  grid->SetControlState(grid->ControlState() << csPaintCopy);
-  PrnFormPaintControl(grid, printed.dc());
-  grid->SetControlState(grid->ControlState() >> csPaintCopy);
-  EXPECT_TRUE(printed.image() == face);
+  EXPECT_TRUE(db_test::printed_by_form_printer(grid) == face);
 }
 
 TEST_F(VclTest, DBGridShowsTheGalleryDatabaseFromADescription) {
@@ -156,14 +140,13 @@ object GridForm: TForm
   end
 end
 )";
-  auto* form = New<TForm>(nullptr);
-  ReadFormDescription(form, text);
-  auto* grid = dynamic_cast<TDBGrid*>(form->FindComponent(u"Grid"));
+  const db_test::FormPtr form = db_test::read_form(text);
+  auto* grid = find<TDBGrid>(form, u"Grid");
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->FieldCount(), 3);
   EXPECT_EQ(grid->RowCount(), 13);
-  EXPECT_TRUE(face_test::matches_golden(face_test::paint_face(grid), kGolden + "db_grid_gallery.png"));
-  form->Free();
+  EXPECT_TRUE(
+      face_test::matches_golden(face_test::paint_face(grid), db_test::kGolden + "db_grid_gallery.png"));
 }
 
 TEST_F(VclTest, DBGridColumnsOfADescriptionChooseAndOrderTheFields) {
@@ -205,9 +188,8 @@ object GridForm: TForm
   end
 end
 )";
-  auto* form = New<TForm>(nullptr);
-  ReadFormDescription(form, text);
-  auto* grid = dynamic_cast<TDBGrid*>(form->FindComponent(u"Grid"));
+  const db_test::FormPtr form = db_test::read_form(text);
+  auto* grid = find<TDBGrid>(form, u"Grid");
   ASSERT_NE(grid, nullptr);
   ASSERT_EQ(grid->FieldCount(), 3) << "the hidden column is left out";
   EXPECT_EQ(grid->Fields(0)->FieldName(), u"Title");
@@ -217,7 +199,6 @@ end
   grid->Columns()->Clear();
   EXPECT_EQ(grid->FieldCount(), 2) << "without columns, every visible field";
   EXPECT_EQ(grid->Fields(0)->FieldName(), u"Code");
-  form->Free();
 }
 
 }  // namespace
