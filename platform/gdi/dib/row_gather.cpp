@@ -41,7 +41,7 @@ enum class Fit { Ok, Span, Edge };
 
 template <bool kTwoWindows>
 __attribute__((target("ssse3"))) void run_groups_ssse3(const BYTE* src, BYTE* dst,
-                                                        const RowGather::Groups& g) {
+                                                       const RowGather::Groups& g) {
   const std::int32_t* a = g.a.data();
   const std::int32_t* b = g.b.data();
   const std::uint8_t* ma = g.mask_a.data();
@@ -71,13 +71,12 @@ __attribute__((target("avx2"))) void run_groups_avx2(const BYTE* src, BYTE* dst,
   const std::size_t step = 2 * g.bytes_each;
   std::size_t i = 0;
   for (std::size_t p = 0; p < pairs; ++p, i += 2) {
-    __m256i v = _mm256_shuffle_epi8(
-        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(src + a[i + 1]),
-                            reinterpret_cast<const __m128i*>(src + a[i])),
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ma + 16 * i)));
+    __m256i v = _mm256_shuffle_epi8(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(src + a[i + 1]),
+                                                        reinterpret_cast<const __m128i*>(src + a[i])),
+                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ma + 16 * i)));
     if constexpr (kTwoWindows) {
-      v = _mm256_or_si256(v, _mm256_shuffle_epi8(
-                                 _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(src + b[i + 1]),
+      v = _mm256_or_si256(
+          v, _mm256_shuffle_epi8(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(src + b[i + 1]),
                                                      reinterpret_cast<const __m128i*>(src + b[i])),
                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mb + 16 * i))));
     }
@@ -127,11 +126,10 @@ RowGather::RowGather(std::span<const std::int64_t> columns, int pixel_bytes, std
     assert(columns[i] >= 0 && (columns[i] + 1) * pixel_bytes <= row_bytes && "a column inside the row");
     m_offsets[i] = columns[i] * pixel_bytes;
   }
-  const bool consecutive =
-      !columns.empty() &&
-      std::adjacent_find(columns.begin(), columns.end(), [](std::int64_t x, std::int64_t next) {
-        return next != x + 1;
-      }) == columns.end();
+  const bool consecutive = !columns.empty() && std::adjacent_find(columns.begin(), columns.end(),
+                                                                  [](std::int64_t x, std::int64_t next) {
+                                                                    return next != x + 1;
+                                                                  }) == columns.end();
   if (output == GatherOutput::Copy && consecutive) {
     m_loop = GatherLoop::Copy;
     return;

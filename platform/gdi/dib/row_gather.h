@@ -43,11 +43,11 @@ class RowGather {
     std::size_t first_pixel = 0;  // pixels before it, and after the groups, take the per-pixel loop
     std::size_t count = 0;
     std::size_t pixels_each = 0;
-    std::size_t bytes_each = 0;     // output bytes a group fills (its 16-byte store runs on)
-    bool two_windows = false;       // each group reads a second window, for pixels past the first
-    std::size_t pairs = 0;          // leading pairs of groups whose 32-byte AVX2 store fits the output
-    std::vector<std::int32_t> a;    // byte offset of each group's first window in the row
-    std::vector<std::int32_t> b;    // and of its second
+    std::size_t bytes_each = 0;        // output bytes a group fills (its 16-byte store runs on)
+    bool two_windows = false;          // each group reads a second window, for pixels past the first
+    std::size_t pairs = 0;             // leading pairs of groups whose 32-byte AVX2 store fits the output
+    std::vector<std::int32_t> a;       // byte offset of each group's first window in the row
+    std::vector<std::int32_t> b;       // and of its second
     std::vector<std::uint8_t> mask_a;  // 16 shuffle bytes a group; 0x80 leaves an output byte 0
     std::vector<std::uint8_t> mask_b;
   };

@@ -44,7 +44,8 @@ int out_bytes_of(const Kind& k) {
 }
 
 /// What each output pixel should hold, one source pixel at a time.
-std::vector<BYTE> reference(const std::vector<BYTE>& row, const std::vector<std::int64_t>& columns, const Kind& k) {
+std::vector<BYTE> reference(const std::vector<BYTE>& row, const std::vector<std::int64_t>& columns,
+                            const Kind& k) {
   const int q = out_bytes_of(k);
   std::vector<BYTE> out;
   for (std::int64_t c : columns) {
@@ -86,8 +87,7 @@ TEST(RowGather, EqualsThePerPixelCopyAtEveryLevelSizeAndScale) {
           for (bool mirrored : {false, true}) {
             for (int spare : {0, 1, 6}) {
               // Column j takes source pixel j * den / num, as a nearest stretch does.
-              const std::int64_t span =
-                  width == 0 ? 0 : std::int64_t{width - 1} * scale.den / scale.num + 1;
+              const std::int64_t span = width == 0 ? 0 : std::int64_t{width - 1} * scale.den / scale.num + 1;
               const std::int64_t origin = width % 3;
               std::vector<std::int64_t> columns(static_cast<std::size_t>(width));
               for (int j = 0; j < width; ++j) {
@@ -105,8 +105,8 @@ TEST(RowGather, EqualsThePerPixelCopyAtEveryLevelSizeAndScale) {
               plan.gather(row.data(), out.data());
               ASSERT_EQ(out, reference(row, columns, kind))
                   << level_name(level) << ", " << kind.pixel_bytes << "-byte pixels, output "
-                  << static_cast<int>(kind.output) << ", scale " << scale.num << "/" << scale.den << ", width "
-                  << width << (mirrored ? ", mirrored" : "") << ", spare " << spare;
+                  << static_cast<int>(kind.output) << ", scale " << scale.num << "/" << scale.den
+                  << ", width " << width << (mirrored ? ", mirrored" : "") << ", spare " << spare;
             }
           }
         }
