@@ -101,8 +101,16 @@ void copy_each(const BYTE* src, const std::int64_t* offsets, std::size_t n, BYTE
   for (std::size_t i = 0; i < n; ++i) std::memcpy(dst + kOut * i, src + offsets[i], kOut);
 }
 
-/// The colour bytes of 24- or 32-bit pixels, each written as four bytes with the fourth 0.
-void to_bgr32_each(const BYTE* src, const std::int64_t* offsets, std::size_t n, BYTE* dst) {
+/// The colour bytes of 32-bit pixels, each written with its fourth byte 0.
+void bgr32_to_bgr32_each(const BYTE* src, const std::int64_t* offsets, std::size_t n, BYTE* dst) {
+  for (std::size_t i = 0; i < n; ++i) {
+    std::memcpy(dst + 4 * i, src + offsets[i], 4);
+    dst[4 * i + 3] = 0;
+  }
+}
+
+/// The colour bytes of 24-bit pixels, each written as four bytes with the fourth 0.
+void bgr24_to_bgr32_each(const BYTE* src, const std::int64_t* offsets, std::size_t n, BYTE* dst) {
   for (std::size_t i = 0; i < n; ++i) {
     const BYTE* p = src + offsets[i];
     BYTE* o = dst + 4 * i;
@@ -224,7 +232,10 @@ void RowGather::run_pixels(const BYTE* src_row, BYTE* dst, std::size_t first, st
   const std::int64_t* offsets = m_offsets.data() + first;
   const std::size_t n = last - first;
   BYTE* out = dst + first * static_cast<std::size_t>(m_out_bytes);
-  if (m_output == GatherOutput::Bgr32) return to_bgr32_each(src_row, offsets, n, out);
+  if (m_output == GatherOutput::Bgr32) {
+    return m_pixel_bytes == 4 ? bgr32_to_bgr32_each(src_row, offsets, n, out)
+                              : bgr24_to_bgr32_each(src_row, offsets, n, out);
+  }
   switch (m_out_bytes) {
     case 1:
       return copy_each<1>(src_row, offsets, n, out);

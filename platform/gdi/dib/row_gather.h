@@ -38,7 +38,7 @@ class RowGather {
   int out_bytes() const { return m_out_bytes; }
   GatherLoop loop() const { return m_loop; }
 
-  /// The plan's groups of pixels that shuffles fill, for gather.cpp's loops.
+  /// The plan's groups of pixels that shuffles fill, for the vector loops in row_gather.cpp.
   struct Groups {
     std::size_t first_pixel = 0;  // pixels before it, and after the groups, take the per-pixel loop
     std::size_t count = 0;
