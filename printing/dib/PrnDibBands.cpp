@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/gdi/dib/row_gather.h"
 #include "platform/kernel/global_block.h"
 #include "printing/PrnDib.h"
 #include "printing/bands/PrnBands.h"
@@ -56,64 +57,29 @@ struct BandBlocks {
 };
 
 // Copies the sampled pixels of one source row into a band row and clears the rest of the row, padding
-// included: the band block is not zeroed beforehand. `contiguous` says that the columns are
-// consecutive (a band at the source's own size), where whole-byte pixels copy as one block;
-// `source_bytes` is the length of the source row.
-void copy_pixels(const BYTE* src, std::int64_t source_bytes, BYTE* dst, std::int64_t stride,
-                 const std::vector<std::int64_t>& columns, int bpp, bool contiguous) {
+// included: the band block is not zeroed beforehand. Whole-byte pixels go through the band's gather
+// plan; 1- and 4-bit pixels are merged into their bytes here.
+void copy_pixels(const BYTE* src, BYTE* dst, std::int64_t stride, const std::vector<std::int64_t>& columns,
+                 const gdi::RowGather& gather, int bpp) {
   const std::size_t w = columns.size();
   const std::size_t used = (w * static_cast<std::size_t>(bpp) + 7) / 8;
-  if (bpp < 8) {
-    // Sub-byte pixels are merged into their bytes.
-    std::memset(dst, 0, static_cast<std::size_t>(stride));
-  } else {
+  if (bpp >= 8) {
     std::memset(dst + used, 0, static_cast<std::size_t>(stride) - used);
-  }
-  if (contiguous && bpp >= 8 && w != 0) {
-    const std::size_t bytes = static_cast<std::size_t>(bpp / 8);
-    std::memcpy(dst, src + static_cast<std::size_t>(columns[0]) * bytes, w * bytes);
+    gather.gather(src, dst);
     return;
   }
-  switch (bpp) {
-    case 1:
-      for (std::size_t j = 0; j < w; ++j) {
-        const std::int64_t s = columns[j];
-        if ((src[s / 8] >> (7 - s % 8)) & 1) dst[j / 8] |= static_cast<BYTE>(0x80 >> (j % 8));
-      }
-      break;
-    case 4:
-      for (std::size_t j = 0; j < w; ++j) {
-        const std::int64_t s = columns[j];
-        const BYTE nibble = s % 2 == 0 ? src[s / 2] >> 4 : src[s / 2] & 0x0F;
-        dst[j / 2] |= j % 2 == 0 ? static_cast<BYTE>(nibble << 4) : nibble;
-      }
-      break;
-    case 8:
-      for (std::size_t j = 0; j < w; ++j) dst[j] = src[columns[j]];
-      break;
-    case 16:
-      for (std::size_t j = 0; j < w; ++j) std::memcpy(dst + 2 * j, src + 2 * columns[j], 2);
-      break;
-    case 24: {
-      // Four bytes per pixel where the source row has the fourth; the next pixel overwrites it.
-      std::size_t j = 0;
-      if (w != 0 && 3 * std::max(columns.front(), columns.back()) + 4 <= source_bytes) {
-        // Four pixels a step: independent loads, and a quarter of the loop's bookkeeping.
-        for (; j + 5 <= w; j += 4) {
-          BYTE* o = dst + 3 * j;
-          std::memcpy(o, src + 3 * columns[j], 4);
-          std::memcpy(o + 3, src + 3 * columns[j + 1], 4);
-          std::memcpy(o + 6, src + 3 * columns[j + 2], 4);
-          std::memcpy(o + 9, src + 3 * columns[j + 3], 4);
-        }
-        for (; j + 1 < w; ++j) std::memcpy(dst + 3 * j, src + 3 * columns[j], 4);
-      }
-      for (; j < w; ++j) std::memcpy(dst + 3 * j, src + 3 * columns[j], 3);
-      break;
+  std::memset(dst, 0, static_cast<std::size_t>(stride));
+  if (bpp == 1) {
+    for (std::size_t j = 0; j < w; ++j) {
+      const std::int64_t s = columns[j];
+      if ((src[s / 8] >> (7 - s % 8)) & 1) dst[j / 8] |= static_cast<BYTE>(0x80 >> (j % 8));
     }
-    default:
-      for (std::size_t j = 0; j < w; ++j) std::memcpy(dst + 4 * j, src + 4 * columns[j], 4);
-      break;
+    return;
+  }
+  for (std::size_t j = 0; j < w; ++j) {
+    const std::int64_t s = columns[j];
+    const BYTE nibble = s % 2 == 0 ? src[s / 2] >> 4 : src[s / 2] & 0x0F;
+    dst[j / 2] |= j % 2 == 0 ? static_cast<BYTE>(nibble << 4) : nibble;
   }
 }
 
@@ -128,8 +94,10 @@ bool build_rows(const TPrnDibJob& job, const TPrnTileInfo& info, const BandPlan&
   const std::int64_t left = job.SourceRect.Left + band.x.first;
   std::vector<std::int64_t> columns(band.x.samples.size());
   for (std::size_t j = 0; j < columns.size(); ++j) columns[j] = left + band.x.samples[j];
-  // Steps between sampled columns differ by at most one, so a span of count - 1 means every step is 1.
-  const bool contiguous = !columns.empty() && columns.back() - columns.front() == band.x.count() - 1;
+  // The columns are the same for every row of the band: the gather is planned once for them.
+  const int bpp = image.Header->biBitCount;
+  const gdi::RowGather gather =
+      bpp >= 8 ? gdi::RowGather(columns, bpp / 8, image.RowStride) : gdi::RowGather();
 
   const std::int64_t h = band.y.count();
   const std::int64_t top = job.SourceRect.Top + band.y.first;
@@ -140,8 +108,7 @@ bool build_rows(const TPrnDibJob& job, const TPrnTileInfo& info, const BandPlan&
     if (row == previous) {
       std::memcpy(dst, dst + band.stride, static_cast<std::size_t>(band.stride));  // band row i - 1
     } else {
-      copy_pixels(image.FirstRow + row * image.RowStep, image.RowStride, dst, band.stride, columns,
-                  image.Header->biBitCount, contiguous);
+      copy_pixels(image.FirstRow + row * image.RowStep, dst, band.stride, columns, gather, bpp);
       previous = row;
     }
     if (i % kProgressRowInterval == 0 && !report_progress(job, info)) return false;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/gdi/dib/pixel_traits.h"
+#include "platform/gdi/dib/row_gather.h"
 #include "platform/gdi/dib/row_ops.h"
 #include "platform/gdi/dib/stretch_map.h"
 
@@ -426,61 +427,6 @@ bool takes_single_pixels(const StretchJob& job) {
   return job.mapping == Mapping::Driver || job.combine == Combine::Keep || enlarging;
 }
 
-/// Copies the colours at byte `offsets` of a 24- or 32-bit row into consecutive 24-bit pixels at `out`
-/// (nothing beyond them). With `wide_reads` every offset has four bytes to read: each pixel moves as
-/// four bytes, the fourth overwritten by the next pixel.
-// The gathers stay out of line: inlined into the row loop, the compiler spent an extra instruction per
-// pixel on addressing. One call per row costs nothing beside them.
-[[gnu::noinline]] void gather_bgr24(const BYTE* row, std::span<const std::ptrdiff_t> offsets, bool wide_reads,
-                                    BYTE* out) {
-  const std::size_t n = offsets.size();
-  std::size_t i = 0;
-  if (wide_reads) {
-    // Four pixels a step, each moved as four bytes that the next one overwrites.
-    for (; i + 5 <= n; i += 4) {
-      BYTE* o = out + 3 * i;
-      std::memcpy(o, row + offsets[i], 4);
-      std::memcpy(o + 3, row + offsets[i + 1], 4);
-      std::memcpy(o + 6, row + offsets[i + 2], 4);
-      std::memcpy(o + 9, row + offsets[i + 3], 4);
-    }
-    for (; i + 1 < n; ++i) std::memcpy(out + 3 * i, row + offsets[i], 4);
-  }
-  for (; i < n; ++i) std::memcpy(out + 3 * i, row + offsets[i], 3);
-}
-
-/// Copies the colours at byte `offsets` of a 24- or 32-bit row into consecutive 32-bit pixels at `out`
-/// with their fourth byte 0, as writing the colours stores them. With `wide_reads` every offset has
-/// four bytes to read.
-[[gnu::noinline]] void gather_bgr32(const BYTE* row, std::span<const std::ptrdiff_t> offsets, bool wide_reads,
-                                    BYTE* out) {
-  const std::size_t n = offsets.size();
-  const auto load = [row](std::ptrdiff_t offset) {
-    std::uint32_t v;
-    std::memcpy(&v, row + offset, 4);
-    return v & 0xFFFFFFu;
-  };
-  if (wide_reads) {
-    // Four pixels a step: their loads are independent, so their misses overlap.
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-      const std::uint32_t v[4] = {load(offsets[i]), load(offsets[i + 1]), load(offsets[i + 2]),
-                                  load(offsets[i + 3])};
-      std::memcpy(out + 4 * i, v, 16);
-    }
-    for (; i < n; ++i) {
-      const std::uint32_t v = load(offsets[i]);
-      std::memcpy(out + 4 * i, &v, 4);
-    }
-    return;
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    const BYTE* p = row + offsets[i];
-    const std::uint32_t v = std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16;
-    std::memcpy(out + 4 * i, &v, 4);
-  }
-}
-
 /// The destination is a plain 32-bit surface written without colour rules: each sampled colour is
 /// stored as its bytes with a zero fourth byte, so 24- and 32-bit sources are gathered straight into it.
 bool gathers_into_bgr32(const StretchJob& job) {
@@ -511,7 +457,9 @@ void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
   const bool into_bgr32 = bgr_source && gathers_into_bgr32(job);
   const bool direct = into_bgr32 || (bgr_source && converts_into_bgr24(job));
   const int src_bytes_pp = job.src->format->bits_per_pixel() / 8;
-  std::vector<std::ptrdiff_t> offsets;
+  const std::int64_t src_row_bytes = std::int64_t{job.src->width} * src_bytes_pp;
+  std::vector<std::int64_t> columns;
+  RowGather plan;
   for (const RECT& c : clip) {
     int x0 = std::max(c.left, job.dest.left);
     int x1 = std::min(c.right, job.dest.right);
@@ -532,15 +480,11 @@ void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
     const int sx0 = std::min(a, b);
     const int sx1 = std::max(a, b) + 1;
     out.resize(static_cast<std::size_t>(x1 - x0));
-    bool wide_reads = false;
     if (direct) {
-      offsets.resize(static_cast<std::size_t>(x1 - x0));
-      for (int x = x0; x < x1; ++x) {
-        offsets[static_cast<std::size_t>(x - x0)] =
-            static_cast<std::ptrdiff_t>(xs.at(x).first) * src_bytes_pp;
-      }
-      // A 24-bit row has a fourth byte after every pixel but its last.
-      wide_reads = src_bytes_pp == 4 || std::int64_t{sx1} * 3 + 1 <= std::int64_t{job.src->width} * 3;
+      columns.resize(static_cast<std::size_t>(x1 - x0));
+      for (int x = x0; x < x1; ++x) columns[static_cast<std::size_t>(x - x0)] = xs.at(x).first;
+      plan = RowGather(columns, src_bytes_pp, src_row_bytes,
+                       into_bgr32 ? GatherOutput::Bgr32 : GatherOutput::Bgr24);
     }
     int last_row = -1;
     int last_y = -1;
@@ -551,10 +495,8 @@ void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
         BYTE* dst_row = job.dst->row(y) + first_byte;
         if (sy.first == last_row && last_y == y - 1) {
           std::memcpy(dst_row, job.dst->row(y - 1) + first_byte, row_bytes);
-        } else if (into_bgr32) {
-          gather_bgr32(job.src->row(sy.first), offsets, wide_reads, dst_row);
         } else {
-          gather_bgr24(job.src->row(sy.first), offsets, wide_reads, dst_row);
+          plan.gather(job.src->row(sy.first), dst_row);
         }
         last_row = sy.first;
         last_y = y;
