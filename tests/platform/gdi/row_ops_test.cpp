@@ -16,23 +16,41 @@ namespace {
 using gdi_test::DibFormat;
 using gdi_test::kDibFormats;
 
-std::vector<gdi::Rgb> random_table(std::mt19937& rng) {
-  std::vector<gdi::Rgb> table(256);
-  for (auto& c : table) c = rng() & 0xFFFFFF;
-  return table;
-}
+// Seeded random rows and one random colour table that every indexed format of a test shares.
+class RowOps : public ::testing::Test {
+ protected:
+  void seed_with(std::uint32_t s) {
+    seed = s;
+    rng.seed(s);
+    table.resize(256);
+    for (auto& c : table) c = rng() & 0xFFFFFF;
+  }
+
+  /// The format with the test's table; its row operations are those of the current vector level.
+  gdi::PixelFormat format_of(const DibFormat& f) const {
+    gdi::PixelFormat format;
+    EXPECT_TRUE(gdi::PixelFormat::make(f.bpp, f.compression, f.masks, table, format)) << f.bpp << " bits";
+    return format;
+  }
+
+  std::vector<BYTE> random_bytes(std::size_t n) {
+    std::vector<BYTE> bytes(n);
+    for (auto& b : bytes) b = static_cast<BYTE>(rng());
+    return bytes;
+  }
+
+  std::uint32_t seed = 0;
+  std::mt19937 rng;
+  std::vector<gdi::Rgb> table;
+};
 
 // Each format's conversion writes exactly the 3n bytes of its colours, whatever the first pixel's
 // position inside a byte (1 and 4 bits) and whatever the count, and leaves the bytes around them alone.
-TEST(RowOps, ConversionTo24BitsWritesExactlyTheRowsColours) {
-  const std::uint32_t seed = 7;
-  std::mt19937 rng(seed);
-  const auto table = random_table(rng);
+TEST_F(RowOps, ConversionTo24BitsWritesExactlyTheRowsColours) {
+  seed_with(7);
   for (const DibFormat& sf : kDibFormats) {
-    gdi::PixelFormat format;
-    ASSERT_TRUE(gdi::PixelFormat::make(sf.bpp, sf.compression, sf.masks, table, format));
-    std::vector<BYTE> row(gdi_test::stride_of(64, sf.bpp));
-    for (auto& b : row) b = static_cast<BYTE>(rng());
+    const gdi::PixelFormat format = format_of(sf);
+    const std::vector<BYTE> row = random_bytes(gdi_test::stride_of(64, sf.bpp));
     for (int x0 : {0, 1, 3, 7, 8, 13}) {
       for (int n : {1, 2, 3, 5, 17, 64 - 13}) {
         std::vector<gdi::Rgb> colors(static_cast<std::size_t>(n));
@@ -58,23 +76,18 @@ TEST(RowOps, ConversionTo24BitsWritesExactlyTheRowsColours) {
 // A printer's page is 24-bit: same-size copies (each row converted straight into the page) and
 // driver stretches (a repeated row copied from the one above) from every format give the reference
 // path's bytes, padding and untouched pixels included.
-TEST(RowOps, BlitsInto24BitsMatchTheReferencePath) {
-  const std::uint32_t seed = 20261218;
-  std::mt19937 rng(seed);
-  const auto table = random_table(rng);
+TEST_F(RowOps, BlitsInto24BitsMatchTheReferencePath) {
+  seed_with(20261218);
   gdi::PixelFormat page_format;
   ASSERT_TRUE(gdi::PixelFormat::make(24, BI_RGB, nullptr, {}, page_format));
   for (const DibFormat& sf : kDibFormats) {
-    gdi::PixelFormat src_format;
-    ASSERT_TRUE(gdi::PixelFormat::make(sf.bpp, sf.compression, sf.masks, table, src_format));
+    const gdi::PixelFormat src_format = format_of(sf);
     for (int round = 0; round < 40; ++round) {
       const int sw = 1 + static_cast<int>(rng() % 37), sh = 1 + static_cast<int>(rng() % 9);
       const int dw = 1 + static_cast<int>(rng() % 75), dh = 1 + static_cast<int>(rng() % 19);
       const std::size_t sstride = gdi_test::stride_of(sw, sf.bpp), dstride = gdi_test::stride_of(dw, 24);
-      std::vector<BYTE> src_bits(sstride * static_cast<std::size_t>(sh));
-      for (auto& b : src_bits) b = static_cast<BYTE>(rng());
-      std::vector<BYTE> initial(dstride * static_cast<std::size_t>(dh));
-      for (auto& b : initial) b = static_cast<BYTE>(rng());
+      std::vector<BYTE> src_bits = random_bytes(sstride * static_cast<std::size_t>(sh));
+      const std::vector<BYTE> initial = random_bytes(dstride * static_cast<std::size_t>(dh));
       auto fast_bits = initial, ref_bits = initial;
       // Bottom-up source rows, as a packed DIB stores them.
       gdi::Surface src{sw, sh, src_bits.data() + (sh - 1) * static_cast<std::ptrdiff_t>(sstride),
@@ -108,23 +121,18 @@ TEST(RowOps, BlitsInto24BitsMatchTheReferencePath) {
 // Stretches into a plain 32-bit surface, as into a 32-bit DIB section, gather 24- and 32-bit sources
 // straight into it: with either mapping, shrinking and enlarging, clipped, they give the reference
 // path's bytes, the fourth byte of every written pixel and the untouched pixels included.
-TEST(RowOps, StretchesInto32BitsMatchTheReferencePath) {
-  const std::uint32_t seed = 1218;
-  std::mt19937 rng(seed);
-  const auto table = random_table(rng);
+TEST_F(RowOps, StretchesInto32BitsMatchTheReferencePath) {
+  seed_with(1218);
   gdi::PixelFormat dst_format;
   ASSERT_TRUE(gdi::PixelFormat::make(32, BI_RGB, nullptr, {}, dst_format));
   for (const DibFormat& sf : kDibFormats) {
-    gdi::PixelFormat src_format;
-    ASSERT_TRUE(gdi::PixelFormat::make(sf.bpp, sf.compression, sf.masks, table, src_format));
+    const gdi::PixelFormat src_format = format_of(sf);
     for (int round = 0; round < 40; ++round) {
       const int sw = 1 + static_cast<int>(rng() % 37), sh = 1 + static_cast<int>(rng() % 9);
       const int dw = 1 + static_cast<int>(rng() % 75), dh = 1 + static_cast<int>(rng() % 19);
       const std::size_t sstride = gdi_test::stride_of(sw, sf.bpp), dstride = gdi_test::stride_of(dw, 32);
-      std::vector<BYTE> src_bits(sstride * static_cast<std::size_t>(sh));
-      for (auto& b : src_bits) b = static_cast<BYTE>(rng());
-      std::vector<BYTE> initial(dstride * static_cast<std::size_t>(dh));
-      for (auto& b : initial) b = static_cast<BYTE>(rng());
+      std::vector<BYTE> src_bits = random_bytes(sstride * static_cast<std::size_t>(sh));
+      const std::vector<BYTE> initial = random_bytes(dstride * static_cast<std::size_t>(dh));
       auto fast_bits = initial, ref_bits = initial;
       gdi::Surface src{sw, sh, src_bits.data() + (sh - 1) * static_cast<std::ptrdiff_t>(sstride),
                        -static_cast<std::ptrdiff_t>(sstride), &src_format};
