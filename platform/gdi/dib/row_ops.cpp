@@ -4,7 +4,12 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/gdi/dib/pixel_traits.h"
+#include "platform/kernel/simd_level.h"
 
 namespace gdi {
 
@@ -65,6 +70,35 @@ void masked_to_bgr24(const PixelFormat& f, const BYTE* row, int x0, int n, BYTE*
   store_pixel3(out + 3 * (n - 1), f.decode(T::read(row, x0 + n - 1)));
 }
 
+// Eight pixels a step: two 32-bit loads of indices, eight independent table loads and overlapping
+// four-byte stores. Measured faster than a vector gather from the table, which is slow on some
+// processors that have one, so the loop is the same at every vector level.
+void index8_to_bgr24(const PixelFormat& f, const BYTE* row, int x0, int n, BYTE* out) {
+  const Rgb* table = f.colors().data();
+  const BYTE* in = row + x0;
+  int i = 0;
+  // The last store of a step writes four bytes at pixel i + 7: one past them must still be a pixel.
+  for (; i + 9 <= n; i += 8) {
+    std::uint32_t lo;
+    std::uint32_t hi;
+    std::memcpy(&lo, in + i, 4);
+    std::memcpy(&hi, in + i + 4, 4);
+    BYTE* o = out + 3 * i;
+    const Rgb c0 = table[lo & 0xFF], c1 = table[(lo >> 8) & 0xFF], c2 = table[(lo >> 16) & 0xFF];
+    const Rgb c3 = table[lo >> 24], c4 = table[hi & 0xFF], c5 = table[(hi >> 8) & 0xFF];
+    const Rgb c6 = table[(hi >> 16) & 0xFF], c7 = table[hi >> 24];
+    store_pixel4(o, c0);
+    store_pixel4(o + 3, c1);
+    store_pixel4(o + 6, c2);
+    store_pixel4(o + 9, c3);
+    store_pixel4(o + 12, c4);
+    store_pixel4(o + 15, c5);
+    store_pixel4(o + 18, c6);
+    store_pixel4(o + 21, c7);
+  }
+  indexed_to_bgr24<Traits8>(f, in + i, 0, n - i, out + 3 * i);
+}
+
 void bgr24_to_bgr24(const PixelFormat&, const BYTE* row, int x0, int n, BYTE* out) {
   if (n > 0) std::memcpy(out, row + 3 * static_cast<std::ptrdiff_t>(x0), 3 * static_cast<std::size_t>(n));
 }
@@ -75,6 +109,52 @@ void bgr32_to_bgr24(const PixelFormat&, const BYTE* row, int x0, int n, BYTE* ou
   for (int i = 0; i < n - 1; ++i) std::memcpy(out + 3 * i, in + 4 * i, 4);
   std::memcpy(out + 3 * (n - 1), in + 4 * (n - 1), 3);
 }
+
+#if defined(__x86_64__)
+
+// The vector loops below store whole vectors whose last bytes the next store overwrites, so each
+// stops while a full store still ends inside the row; the portable loop finishes the row, so that
+// nothing past its 3n bytes is written and nothing past its pixels is read.
+
+// Four 32-bit pixels (blue, green, red, unused) packed into the twelve bytes of their colours.
+__attribute__((target("ssse3"))) inline __m128i pack_bgr_ssse3(__m128i px) {
+  const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  return _mm_shuffle_epi8(px, order);
+}
+
+// Eight 32-bit pixels packed into the low 24 bytes.
+__attribute__((target("avx2"))) inline __m256i pack_bgr_avx2(__m256i px) {
+  const __m256i order = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4,
+                                         5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+  return _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(px, order), lanes);
+}
+
+__attribute__((target("ssse3"))) void bgr32_to_bgr24_ssse3(const PixelFormat& f, const BYTE* row, int x0,
+                                                           int n, BYTE* out) {
+  const BYTE* in = row + 4 * static_cast<std::ptrdiff_t>(x0);
+  int i = 0;
+  // A 16-byte store at pixel i ends inside the row while i + 6 <= n.
+  for (; i + 6 <= n; i += 4) {
+    const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * i), pack_bgr_ssse3(px));
+  }
+  bgr32_to_bgr24(f, in + 4 * i, 0, n - i, out + 3 * i);
+}
+
+__attribute__((target("avx2"))) void bgr32_to_bgr24_avx2(const PixelFormat& f, const BYTE* row, int x0, int n,
+                                                         BYTE* out) {
+  const BYTE* in = row + 4 * static_cast<std::ptrdiff_t>(x0);
+  int i = 0;
+  // A 32-byte store at pixel i ends inside the row while i + 11 <= n.
+  for (; i + 11 <= n; i += 8) {
+    const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 3 * i), pack_bgr_avx2(px));
+  }
+  bgr32_to_bgr24(f, in + 4 * i, 0, n - i, out + 3 * i);
+}
+
+#endif
 
 template <class T>
 constexpr RowOps indexed_ops() {
@@ -88,11 +168,30 @@ constexpr RowOps masked_ops() {
 
 constexpr RowOps kIndex1 = indexed_ops<Traits1>();
 constexpr RowOps kIndex4 = indexed_ops<Traits4>();
-constexpr RowOps kIndex8 = indexed_ops<Traits8>();
+constexpr RowOps kIndex8{read_raw<Traits8>, write_raw<Traits8>, read_indexed<Traits8>, index8_to_bgr24};
 constexpr RowOps kBits16 = masked_ops<Traits16>();
 constexpr RowOps kBits32 = masked_ops<Traits32>();
 constexpr RowOps kBgr24{read_raw<Traits24>, write_raw<Traits24>, read_bgr24, bgr24_to_bgr24};
 constexpr RowOps kBgr32{read_raw<Traits32>, write_raw<Traits32>, read_bgr32, bgr32_to_bgr24};
+
+#if defined(__x86_64__)
+constexpr RowOps kBgr32Ssse3{read_raw<Traits32>, write_raw<Traits32>, read_bgr32, bgr32_to_bgr24_ssse3};
+constexpr RowOps kBgr32Avx2{read_raw<Traits32>, write_raw<Traits32>, read_bgr32, bgr32_to_bgr24_avx2};
+#endif
+
+const RowOps& bgr32_ops() {
+#if defined(__x86_64__)
+  switch (kernel::simd_level()) {
+    case kernel::SimdLevel::Avx2:
+      return kBgr32Avx2;
+    case kernel::SimdLevel::Ssse3:
+      return kBgr32Ssse3;
+    case kernel::SimdLevel::Portable:
+      break;
+  }
+#endif
+  return kBgr32;
+}
 
 }  // namespace
 
@@ -113,7 +212,7 @@ const RowOps& row_ops_for(PixelKind kind) {
     case PixelKind::Bgr32:
       break;
   }
-  return kBgr32;
+  return bgr32_ops();
 }
 
 void store_bgr24(const Rgb* in, int n, BYTE* out) {

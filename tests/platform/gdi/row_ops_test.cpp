@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "platform/gdi/dib/primitives.h"
+#include "platform/kernel/kernel_testing.h"
 #include "tests/platform/gdi/gdi_fixture.h"
 
 namespace {
 
 using gdi_test::DibFormat;
 using gdi_test::kDibFormats;
+using kernel::SimdLevel;
 
 // Seeded random rows and one random colour table that every indexed format of a test shares.
 class RowOps : public ::testing::Test {
@@ -157,6 +159,41 @@ TEST_F(RowOps, StretchesInto32BitsMatchTheReferencePath) {
       job.dst = &ref;
       gdi::stretch_blit_reference(job, clip);
       ASSERT_EQ(fast_bits, ref_bits) << sf.bpp << " bits, seed " << seed << " round " << round;
+    }
+  }
+}
+
+// The vector loops of each format, at every level the processor may be capped to, give the portable
+// loop's bytes for every count around their step sizes and every first pixel inside a byte. The
+// source row ends with the pixels read and the output holds exactly 3n bytes, both on the heap, so
+// that a read or write past either shows under the address sanitizer.
+TEST_F(RowOps, VectorConversionsTo24BitsMatchThePortableLoops) {
+  seed_with(20261219);
+  std::vector<DibFormat> formats(std::begin(kDibFormats), std::end(kDibFormats));
+  // 32 bits with the plain masks spelled out as bit fields.
+  formats.push_back(DibFormat{32, BI_BITFIELDS, {0xFF0000, 0x00FF00, 0x0000FF}});
+  const SimdLevel levels[] = {SimdLevel::Ssse3, SimdLevel::Avx2};
+  for (const DibFormat& sf : formats) {
+    for (int n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 15, 16, 17, 19, 33, 1920}) {
+      for (int x0 : {0, 1, 2, 3, 5, 7, 8, 9}) {
+        const std::size_t row_bytes =
+            (static_cast<std::size_t>(x0 + n) * static_cast<std::size_t>(sf.bpp) + 7) / 8;
+        const std::vector<BYTE> row = random_bytes(row_bytes);
+        std::vector<BYTE> expected(3 * static_cast<std::size_t>(n));
+        {
+          kernel::testing::ScopedSimdCap cap(SimdLevel::Portable);
+          const gdi::PixelFormat format = format_of(sf);
+          format.ops().to_bgr24(format, row.data(), x0, n, expected.data());
+        }
+        for (SimdLevel level : levels) {
+          kernel::testing::ScopedSimdCap cap(level);
+          const gdi::PixelFormat format = format_of(sf);
+          std::vector<BYTE> out(3 * static_cast<std::size_t>(n));
+          format.ops().to_bgr24(format, row.data(), x0, n, out.data());
+          ASSERT_EQ(out, expected) << sf.bpp << " bits, level " << static_cast<int>(level) << ", x0 " << x0
+                                   << ", n " << n << ", seed " << seed;
+        }
+      }
     }
   }
 }
