@@ -71,8 +71,7 @@ void masked_to_bgr24(const PixelFormat& f, const BYTE* row, int x0, int n, BYTE*
 }
 
 // Eight pixels a step: two 32-bit loads of indices, eight independent table loads and overlapping
-// four-byte stores. Measured faster than a vector gather from the table, which is slow on some
-// processors that have one, so the loop is the same at every vector level.
+// four-byte stores.
 void index8_to_bgr24(const PixelFormat& f, const BYTE* row, int x0, int n, BYTE* out) {
   const Rgb* table = f.colors().data();
   const BYTE* in = row + x0;
@@ -183,6 +182,35 @@ __attribute__((target("avx2"))) void bgr32_to_bgr24_avx2(const PixelFormat& f, c
   bgr32_to_bgr24(f, in + 4 * i, 0, n - i, out + 3 * i);
 }
 
+// The colours of 64 pixels are looked up into an aligned block first and then packed eight at a
+// time, so that the page sees one vector store per eight pixels instead of eight scattered ones.
+// Measured faster than both the portable loop and a vector gather from the table, which is slow on
+// some processors that have one.
+__attribute__((target("avx2"))) void index8_to_bgr24_avx2(const PixelFormat& f, const BYTE* row, int x0,
+                                                          int n, BYTE* out) {
+  constexpr int kBlock = 64;
+  const Rgb* table = f.colors().data();
+  const BYTE* in = row + x0;
+  alignas(32) Rgb colors[kBlock];
+  int i = 0;
+  // The last 32-byte store of a block, at pixel i + 56, ends inside the row while i + 67 <= n.
+  for (; i + kBlock + 3 <= n; i += kBlock) {
+    for (int k = 0; k < kBlock; k += 4) {
+      std::uint32_t q;
+      std::memcpy(&q, in + i + k, 4);
+      colors[k] = table[q & 0xFF];
+      colors[k + 1] = table[(q >> 8) & 0xFF];
+      colors[k + 2] = table[(q >> 16) & 0xFF];
+      colors[k + 3] = table[q >> 24];
+    }
+    for (int k = 0; k < kBlock; k += 8) {
+      const __m256i px = _mm256_load_si256(reinterpret_cast<const __m256i*>(colors + k));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 3 * (i + k)), pack_bgr_avx2(px));
+    }
+  }
+  index8_to_bgr24(f, in + i, 0, n - i, out + 3 * i);
+}
+
 #endif
 
 template <class T>
@@ -206,7 +234,16 @@ constexpr RowOps kBgr32{read_raw<Traits32>, write_raw<Traits32>, read_bgr32, bgr
 #if defined(__x86_64__)
 constexpr RowOps kBgr32Ssse3{read_raw<Traits32>, write_raw<Traits32>, read_bgr32, bgr32_to_bgr24_ssse3};
 constexpr RowOps kBgr32Avx2{read_raw<Traits32>, write_raw<Traits32>, read_bgr32, bgr32_to_bgr24_avx2};
+constexpr RowOps kIndex8Avx2{read_raw<Traits8>, write_raw<Traits8>, read_indexed<Traits8>,
+                             index8_to_bgr24_avx2};
 #endif
+
+const RowOps& index8_ops() {
+#if defined(__x86_64__)
+  if (kernel::simd_level() == kernel::SimdLevel::Avx2) return kIndex8Avx2;
+#endif
+  return kIndex8;
+}
 
 const RowOps& bgr32_ops() {
 #if defined(__x86_64__)
@@ -231,7 +268,7 @@ const RowOps& row_ops_for(PixelKind kind) {
     case PixelKind::Index4:
       return kIndex4;
     case PixelKind::Index8:
-      return kIndex8;
+      return index8_ops();
     case PixelKind::Bits16:
       return kBits16;
     case PixelKind::Bgr24:

@@ -174,7 +174,8 @@ TEST_F(RowOps, VectorConversionsTo24BitsMatchThePortableLoops) {
   formats.push_back(DibFormat{32, BI_BITFIELDS, {0xFF0000, 0x00FF00, 0x0000FF}});
   const SimdLevel levels[] = {SimdLevel::Ssse3, SimdLevel::Avx2};
   for (const DibFormat& sf : formats) {
-    for (int n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 15, 16, 17, 19, 31, 32, 33, 42, 43, 44, 1920}) {
+    for (int n :
+         {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 15, 16, 17, 19, 31, 32, 33, 42, 43, 44, 66, 67, 68, 1920}) {
       for (int x0 : {0, 1, 2, 3, 5, 7, 8, 9}) {
         const std::size_t row_bytes =
             (static_cast<std::size_t>(x0 + n) * static_cast<std::size_t>(sf.bpp) + 7) / 8;
