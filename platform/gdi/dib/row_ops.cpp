@@ -76,7 +76,7 @@ void index8_to_bgr24(const PixelFormat& f, const BYTE* row, int x0, int n, BYTE*
   const Rgb* table = f.colors().data();
   const BYTE* in = row + x0;
   int i = 0;
-  // The last store of a step writes four bytes at pixel i + 7: one past them must still be a pixel.
+  // The last four-byte store of a step reaches the first byte of pixel i + 8, which must be in the row.
   for (; i + 9 <= n; i += 8) {
     std::uint32_t lo;
     std::uint32_t hi;
@@ -111,9 +111,9 @@ void bgr32_to_bgr24(const PixelFormat&, const BYTE* row, int x0, int n, BYTE* ou
 
 #if defined(__x86_64__)
 
-// The vector loops below store whole vectors whose last bytes the next store overwrites, so each
-// stops while a full store still ends inside the row; the portable loop finishes the row, so that
-// nothing past its 3n bytes is written and nothing past its pixels is read.
+// Where a vector store is wider than the colours it carries, the next store overwrites the rest; such
+// a loop stops while a full store still ends inside the row, and the portable loop finishes the row,
+// so that nothing past its 3n bytes is written and nothing past its pixels is read.
 
 // Four 32-bit pixels (blue, green, red, unused) packed into the twelve bytes of their colours.
 __attribute__((target("ssse3"))) inline __m128i pack_bgr_ssse3(__m128i px) {

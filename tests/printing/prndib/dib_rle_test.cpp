@@ -117,6 +117,10 @@ TEST(DibRle, EndOfLineAfterTheLastRowIsAccepted) {
   const Decoded d = decode(2, 2, 8, {}, {2, 1, 0, 0, 2, 3, 0, 0, 0, 1}, BI_RLE8);
   ASSERT_NE(d.ok, 0);
   EXPECT_EQ(row(d, 1, 2), (std::vector<BYTE>{3, 3}));
+  // So is a delta along that row, which sets nothing (the block ends with the last row).
+  const Decoded along = decode(4, 1, 8, {}, {4, 1, 0, 0, 0, 2, 3, 0, 0, 1}, BI_RLE8);
+  ASSERT_NE(along.ok, 0);
+  EXPECT_EQ(along.bits, (std::vector<BYTE>{1, 1, 1, 1}));
 }
 
 TEST(DibRle, StreamsThatLeaveTheImageOrEndEarlyFail) {
