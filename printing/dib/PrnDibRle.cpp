@@ -39,12 +39,14 @@ class RleCursor {
   bool can_write(std::int64_t pixels) const { return m_y < m_t.height && m_x + pixels <= m_t.width; }
   bool end_of_line() {
     if (m_y >= m_t.height) return false;
+    restore_spill();
     ++m_y;
     m_x = 0;
     return true;
   }
   bool delta(std::int64_t dx, std::int64_t dy) {
     if (m_x + dx > m_t.width || m_y + dy > m_t.height) return false;
+    restore_spill();
     m_x += dx;
     m_y += dy;
     return true;
@@ -53,11 +55,27 @@ class RleCursor {
   std::int64_t x() const { return m_x; }
   BYTE* row() const { return m_t.bits + m_y * m_t.stride; }
 
+  /// Whether `bytes` from the position on lie inside the current row's stored bytes.
+  bool row_has_room(std::int64_t bytes) const { return m_y < m_t.height && m_x + bytes <= m_t.stride; }
+  /// A store wrote past the pixels it set, up to byte `end` of the current row. The row's bytes from
+  /// the position on are set again by later codes or given back `fill` when the position leaves them.
+  void spilled_to(std::int64_t end, BYTE fill) {
+    if (end > m_spill_end) m_spill_end = end;
+    m_fill = fill;
+  }
+  /// Gives the bytes a store wrote past the position their fill back.
+  void restore_spill() {
+    if (m_spill_end > m_x) std::memset(row() + m_x, m_fill, static_cast<std::size_t>(m_spill_end - m_x));
+    m_spill_end = 0;
+  }
+
  private:
   const RleTarget& m_t;
   std::int64_t m_pos = 0;
   std::int64_t m_x = 0;
   std::int64_t m_y = 0;
+  std::int64_t m_spill_end = 0;
+  BYTE m_fill = 0;
 };
 
 void put_nibble(BYTE* row, std::int64_t x, BYTE value) {
@@ -146,15 +164,33 @@ BOOL PrnDibDecodeRle(const void* Header, const BYTE* Stream, TPrnDibImage* Image
 BOOL PrnDibDecodeRle8(const BYTE* Stream, TPrnDibImage* Image) {
   RleTarget t{};
   if (!make_target(Image, Stream, 8, t)) return 0;
-  std::memset(Image->Bits, white_index(*Image, 256), static_cast<std::size_t>(Image->ImageSize));
+  const BYTE white = white_index(*Image, 256);
+  std::memset(Image->Bits, white, static_cast<std::size_t>(Image->ImageSize));
   Image->Header->biCompression = BI_RGB;
 
+  // Most runs are short and their lengths vary, which makes an exact fill a chain of mispredicted
+  // branches; a run that fits one fixed-size store gets that store, and the bytes it sets past the
+  // run are set again by the codes that follow or given back white when the position leaves them.
+  constexpr std::int64_t kWide = 32;
   RleCursor cursor(t);
   const bool ok = decode(
-      cursor, 8, [](RleCursor& c, BYTE n, BYTE color) { std::memset(c.row() + c.x(), color, n); },
+      cursor, 8,
+      [white](RleCursor& c, BYTE n, BYTE color) {
+        if (n > kWide || !c.row_has_room(kWide)) {
+          std::memset(c.row() + c.x(), color, n);
+          return;
+        }
+        // Built in a register: a filled array on the stack would be stored and loaded back.
+        const std::uint64_t eight = 0x0101010101010101u * color;
+        BYTE* at = c.row() + c.x();
+        for (std::int64_t k = 0; k < kWide; k += 8) std::memcpy(at + k, &eight, 8);
+        c.spilled_to(c.x() + kWide, white);
+      },
       [](RleCursor& c, std::int64_t n, const BYTE* literal) {
         std::memcpy(c.row() + c.x(), literal, static_cast<std::size_t>(n));
       });
+  // The stream ended, or stopped at a fault: the bytes past the last pixel set are white again.
+  cursor.restore_spill();
   return ok ? -1 : 0;
 }
 

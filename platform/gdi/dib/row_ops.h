@@ -21,7 +21,8 @@ struct RowOps {
   void (*to_bgr24)(const PixelFormat& f, const BYTE* row, int x0, int n, BYTE* out);
 };
 
-/// The operations of a stored format.
+/// The operations of a stored format, with the vector loops of kernel::simd_level() at the call: a
+/// format keeps the ones picked when it was made.
 const RowOps& row_ops_for(PixelKind kind);
 
 /// Stores n colours as 24-bit blue, green, red bytes at `out` (3n bytes, nothing beyond).

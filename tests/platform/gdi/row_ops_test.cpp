@@ -9,30 +9,50 @@
 #include <vector>
 
 #include "platform/gdi/dib/primitives.h"
+#include "platform/kernel/kernel_testing.h"
 #include "tests/platform/gdi/gdi_fixture.h"
 
 namespace {
 
 using gdi_test::DibFormat;
 using gdi_test::kDibFormats;
+using kernel::SimdLevel;
 
-std::vector<gdi::Rgb> random_table(std::mt19937& rng) {
-  std::vector<gdi::Rgb> table(256);
-  for (auto& c : table) c = rng() & 0xFFFFFF;
-  return table;
-}
+// Seeded random rows and one random colour table that every indexed format of a test shares.
+class RowOps : public ::testing::Test {
+ protected:
+  void seed_with(std::uint32_t s) {
+    seed = s;
+    rng.seed(s);
+    table.resize(256);
+    for (auto& c : table) c = rng() & 0xFFFFFF;
+  }
+
+  /// The format with the test's table; its row operations are those of the current vector level.
+  gdi::PixelFormat format_of(const DibFormat& f) const {
+    gdi::PixelFormat format;
+    EXPECT_TRUE(gdi::PixelFormat::make(f.bpp, f.compression, f.masks, table, format)) << f.bpp << " bits";
+    return format;
+  }
+
+  std::vector<BYTE> random_bytes(std::size_t n) {
+    std::vector<BYTE> bytes(n);
+    for (auto& b : bytes) b = static_cast<BYTE>(rng());
+    return bytes;
+  }
+
+  std::uint32_t seed = 0;
+  std::mt19937 rng;
+  std::vector<gdi::Rgb> table;
+};
 
 // Each format's conversion writes exactly the 3n bytes of its colours, whatever the first pixel's
 // position inside a byte (1 and 4 bits) and whatever the count, and leaves the bytes around them alone.
-TEST(RowOps, ConversionTo24BitsWritesExactlyTheRowsColours) {
-  const std::uint32_t seed = 7;
-  std::mt19937 rng(seed);
-  const auto table = random_table(rng);
+TEST_F(RowOps, ConversionTo24BitsWritesExactlyTheRowsColours) {
+  seed_with(7);
   for (const DibFormat& sf : kDibFormats) {
-    gdi::PixelFormat format;
-    ASSERT_TRUE(gdi::PixelFormat::make(sf.bpp, sf.compression, sf.masks, table, format));
-    std::vector<BYTE> row(gdi_test::stride_of(64, sf.bpp));
-    for (auto& b : row) b = static_cast<BYTE>(rng());
+    const gdi::PixelFormat format = format_of(sf);
+    const std::vector<BYTE> row = random_bytes(gdi_test::stride_of(64, sf.bpp));
     for (int x0 : {0, 1, 3, 7, 8, 13}) {
       for (int n : {1, 2, 3, 5, 17, 64 - 13}) {
         std::vector<gdi::Rgb> colors(static_cast<std::size_t>(n));
@@ -58,23 +78,18 @@ TEST(RowOps, ConversionTo24BitsWritesExactlyTheRowsColours) {
 // A printer's page is 24-bit: same-size copies (each row converted straight into the page) and
 // driver stretches (a repeated row copied from the one above) from every format give the reference
 // path's bytes, padding and untouched pixels included.
-TEST(RowOps, BlitsInto24BitsMatchTheReferencePath) {
-  const std::uint32_t seed = 20261218;
-  std::mt19937 rng(seed);
-  const auto table = random_table(rng);
+TEST_F(RowOps, BlitsInto24BitsMatchTheReferencePath) {
+  seed_with(20261218);
   gdi::PixelFormat page_format;
   ASSERT_TRUE(gdi::PixelFormat::make(24, BI_RGB, nullptr, {}, page_format));
   for (const DibFormat& sf : kDibFormats) {
-    gdi::PixelFormat src_format;
-    ASSERT_TRUE(gdi::PixelFormat::make(sf.bpp, sf.compression, sf.masks, table, src_format));
+    const gdi::PixelFormat src_format = format_of(sf);
     for (int round = 0; round < 40; ++round) {
       const int sw = 1 + static_cast<int>(rng() % 37), sh = 1 + static_cast<int>(rng() % 9);
       const int dw = 1 + static_cast<int>(rng() % 75), dh = 1 + static_cast<int>(rng() % 19);
       const std::size_t sstride = gdi_test::stride_of(sw, sf.bpp), dstride = gdi_test::stride_of(dw, 24);
-      std::vector<BYTE> src_bits(sstride * static_cast<std::size_t>(sh));
-      for (auto& b : src_bits) b = static_cast<BYTE>(rng());
-      std::vector<BYTE> initial(dstride * static_cast<std::size_t>(dh));
-      for (auto& b : initial) b = static_cast<BYTE>(rng());
+      std::vector<BYTE> src_bits = random_bytes(sstride * static_cast<std::size_t>(sh));
+      const std::vector<BYTE> initial = random_bytes(dstride * static_cast<std::size_t>(dh));
       auto fast_bits = initial, ref_bits = initial;
       // Bottom-up source rows, as a packed DIB stores them.
       gdi::Surface src{sw, sh, src_bits.data() + (sh - 1) * static_cast<std::ptrdiff_t>(sstride),
@@ -108,23 +123,18 @@ TEST(RowOps, BlitsInto24BitsMatchTheReferencePath) {
 // Stretches into a plain 32-bit surface, as into a 32-bit DIB section, gather 24- and 32-bit sources
 // straight into it: with either mapping, shrinking and enlarging, clipped, they give the reference
 // path's bytes, the fourth byte of every written pixel and the untouched pixels included.
-TEST(RowOps, StretchesInto32BitsMatchTheReferencePath) {
-  const std::uint32_t seed = 1218;
-  std::mt19937 rng(seed);
-  const auto table = random_table(rng);
+TEST_F(RowOps, StretchesInto32BitsMatchTheReferencePath) {
+  seed_with(1218);
   gdi::PixelFormat dst_format;
   ASSERT_TRUE(gdi::PixelFormat::make(32, BI_RGB, nullptr, {}, dst_format));
   for (const DibFormat& sf : kDibFormats) {
-    gdi::PixelFormat src_format;
-    ASSERT_TRUE(gdi::PixelFormat::make(sf.bpp, sf.compression, sf.masks, table, src_format));
+    const gdi::PixelFormat src_format = format_of(sf);
     for (int round = 0; round < 40; ++round) {
       const int sw = 1 + static_cast<int>(rng() % 37), sh = 1 + static_cast<int>(rng() % 9);
       const int dw = 1 + static_cast<int>(rng() % 75), dh = 1 + static_cast<int>(rng() % 19);
       const std::size_t sstride = gdi_test::stride_of(sw, sf.bpp), dstride = gdi_test::stride_of(dw, 32);
-      std::vector<BYTE> src_bits(sstride * static_cast<std::size_t>(sh));
-      for (auto& b : src_bits) b = static_cast<BYTE>(rng());
-      std::vector<BYTE> initial(dstride * static_cast<std::size_t>(dh));
-      for (auto& b : initial) b = static_cast<BYTE>(rng());
+      std::vector<BYTE> src_bits = random_bytes(sstride * static_cast<std::size_t>(sh));
+      const std::vector<BYTE> initial = random_bytes(dstride * static_cast<std::size_t>(dh));
       auto fast_bits = initial, ref_bits = initial;
       gdi::Surface src{sw, sh, src_bits.data() + (sh - 1) * static_cast<std::ptrdiff_t>(sstride),
                        -static_cast<std::ptrdiff_t>(sstride), &src_format};
@@ -149,6 +159,42 @@ TEST(RowOps, StretchesInto32BitsMatchTheReferencePath) {
       job.dst = &ref;
       gdi::stretch_blit_reference(job, clip);
       ASSERT_EQ(fast_bits, ref_bits) << sf.bpp << " bits, seed " << seed << " round " << round;
+    }
+  }
+}
+
+// The vector loops of each format, at every level the processor may be capped to, give the portable
+// loop's bytes for every count around their step sizes and every first pixel inside a byte. The
+// source row ends with the pixels read and the output holds exactly 3n bytes, both on the heap, so
+// that a read or write past either shows under the address sanitizer.
+TEST_F(RowOps, VectorConversionsTo24BitsMatchThePortableLoops) {
+  seed_with(20261219);
+  std::vector<DibFormat> formats(std::begin(kDibFormats), std::end(kDibFormats));
+  // 32 bits with the plain masks spelled out as bit fields.
+  formats.push_back(DibFormat{32, BI_BITFIELDS, {0xFF0000, 0x00FF00, 0x0000FF}});
+  const SimdLevel levels[] = {SimdLevel::Ssse3, SimdLevel::Avx2};
+  for (const DibFormat& sf : formats) {
+    for (int n :
+         {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 15, 16, 17, 19, 31, 32, 33, 42, 43, 44, 66, 67, 68, 1920}) {
+      for (int x0 : {0, 1, 2, 3, 5, 7, 8, 9}) {
+        const std::size_t row_bytes =
+            (static_cast<std::size_t>(x0 + n) * static_cast<std::size_t>(sf.bpp) + 7) / 8;
+        const std::vector<BYTE> row = random_bytes(row_bytes);
+        std::vector<BYTE> expected(3 * static_cast<std::size_t>(n));
+        {
+          kernel::testing::ScopedSimdCap cap(SimdLevel::Portable);
+          const gdi::PixelFormat format = format_of(sf);
+          format.ops().to_bgr24(format, row.data(), x0, n, expected.data());
+        }
+        for (SimdLevel level : levels) {
+          kernel::testing::ScopedSimdCap cap(level);
+          const gdi::PixelFormat format = format_of(sf);
+          std::vector<BYTE> out(3 * static_cast<std::size_t>(n));
+          format.ops().to_bgr24(format, row.data(), x0, n, out.data());
+          ASSERT_EQ(out, expected) << sf.bpp << " bits, level " << static_cast<int>(level) << ", x0 " << x0
+                                   << ", n " << n << ", seed " << seed;
+        }
+      }
     }
   }
 }

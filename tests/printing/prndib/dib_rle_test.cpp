@@ -1,6 +1,8 @@
 // RLE8 and RLE4 expansion: white fill, runs, literals, deltas, and every way a stream can leave the image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "printing/PrnDib.h"
@@ -115,6 +117,10 @@ TEST(DibRle, EndOfLineAfterTheLastRowIsAccepted) {
   const Decoded d = decode(2, 2, 8, {}, {2, 1, 0, 0, 2, 3, 0, 0, 0, 1}, BI_RLE8);
   ASSERT_NE(d.ok, 0);
   EXPECT_EQ(row(d, 1, 2), (std::vector<BYTE>{3, 3}));
+  // So is a delta along that row, which sets nothing (the block ends with the last row).
+  const Decoded along = decode(4, 1, 8, {}, {4, 1, 0, 0, 0, 2, 3, 0, 0, 1}, BI_RLE8);
+  ASSERT_NE(along.ok, 0);
+  EXPECT_EQ(along.bits, (std::vector<BYTE>{1, 1, 1, 1}));
 }
 
 TEST(DibRle, StreamsThatLeaveTheImageOrEndEarlyFail) {
@@ -146,4 +152,68 @@ TEST(DibRle, StreamsThatLeaveTheImageOrEndEarlyFail) {
   }
   // Neither compression: nothing to decode.
   EXPECT_EQ(decode(4, 2, 8, {}, {0, 1}, BI_RGB).ok, 0);
+}
+
+// Random RLE8 streams of runs of every length, literals, deltas and ends of line over rows narrower
+// and wider than a run's store, some ending early and some stopping at a run past the row: every
+// stored byte, row padding included, is what setting exactly the coded pixels on a white image gives.
+TEST(DibRle, Rle8StreamsSetExactlyTheirPixels) {
+  const std::uint32_t seed = 1812;
+  std::mt19937 rng(seed);
+  const auto pick = [&rng](int lo, int hi) {
+    return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1));
+  };
+  const BYTE white = 200;
+  for (int round = 0; round < 300; ++round) {
+    const int width =
+        std::vector<int>{1, 3, 31, 32, 33, 45, 64, 70, 300}[static_cast<std::size_t>(round % 9)];
+    const int height = pick(1, 6);
+    const int stride = (width + 3) / 4 * 4;
+    std::vector<BYTE> expected(static_cast<std::size_t>(stride * height), white);
+    std::vector<BYTE> stream;
+    bool fails = false;
+    int x = 0;
+    int y = 0;
+    for (int code = 0; code < 200 && y < height; ++code) {
+      const int left = width - x;
+      const int kind = pick(0, 9);
+      BYTE* at = expected.data() + static_cast<std::ptrdiff_t>(y) * stride + x;
+      if (kind <= 5 && left > 0) {
+        const int n = pick(1, std::min(left, kind == 0 ? 255 : 40));
+        const BYTE color = static_cast<BYTE>(pick(0, 255));
+        stream.insert(stream.end(), {static_cast<BYTE>(n), color});
+        std::fill(at, at + n, color);
+        x += n;
+      } else if (kind == 6 && left >= 3) {
+        const int n = pick(3, std::min(left, 20));
+        stream.insert(stream.end(), {0, static_cast<BYTE>(n)});
+        for (int i = 0; i < n; ++i) {
+          at[i] = static_cast<BYTE>(pick(0, 255));
+          stream.push_back(at[i]);
+        }
+        if (n % 2 != 0) stream.push_back(0);
+        x += n;
+      } else if (kind == 7) {
+        const int dx = pick(0, left);
+        const int dy = pick(0, 4) == 0 && y + 1 < height ? 1 : 0;
+        stream.insert(stream.end(), {0, 2, static_cast<BYTE>(dx), static_cast<BYTE>(dy)});
+        x += dx;
+        y += dy;
+      } else if (kind == 8 && round % 7 == 0) {
+        // A run one pixel longer than the row has left stops the stream here.
+        stream.insert(stream.end(), {static_cast<BYTE>(left + 1), 1});
+        fails = left + 1 <= 255;
+        if (fails) break;
+        stream.resize(stream.size() - 2);
+      } else {
+        stream.insert(stream.end(), {0, 0});
+        x = 0;
+        ++y;
+      }
+    }
+    if (!fails) stream.insert(stream.end(), {0, 1});
+    const Decoded d = decode(width, height, 8, table_with_white_at(256, white), stream, BI_RLE8);
+    EXPECT_EQ(d.ok != 0, !fails) << "seed " << seed << " round " << round;
+    ASSERT_EQ(d.bits, expected) << "width " << width << ", seed " << seed << " round " << round;
+  }
 }
