@@ -456,6 +456,12 @@ void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
   const bool bgr_source = src_kind == PixelKind::Bgr24 || src_kind == PixelKind::Bgr32;
   const bool into_bgr32 = bgr_source && gathers_into_bgr32(job);
   const bool direct = into_bgr32 || (bgr_source && converts_into_bgr24(job));
+  // Other whole-byte sources into a plain 24-bit surface: their stored pixels are gathered into a row
+  // of their own format, which the format's row operation then converts into the destination.
+  const PixelFormat& src_format = *job.src->format;
+  const bool gathers_then_converts =
+      !bgr_source && src_format.bits_per_pixel() >= 8 && converts_into_bgr24(job);
+  std::vector<BYTE> gathered;
   const int src_bytes_pp = job.src->format->bits_per_pixel() / 8;
   const std::int64_t src_row_bytes = std::int64_t{job.src->width} * src_bytes_pp;
   std::vector<std::int64_t> columns;
@@ -480,21 +486,27 @@ void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
     const int sx0 = std::min(a, b);
     const int sx1 = std::max(a, b) + 1;
     out.resize(static_cast<std::size_t>(x1 - x0));
-    if (direct) {
+    if (direct || gathers_then_converts) {
       columns.resize(static_cast<std::size_t>(x1 - x0));
       for (int x = x0; x < x1; ++x) columns[static_cast<std::size_t>(x - x0)] = xs.at(x).first;
-      plan = RowGather(columns, src_bytes_pp, src_row_bytes,
-                       into_bgr32 ? GatherOutput::Bgr32 : GatherOutput::Bgr24);
+      const GatherOutput output = gathers_then_converts ? GatherOutput::Copy
+                                  : into_bgr32          ? GatherOutput::Bgr32
+                                                        : GatherOutput::Bgr24;
+      plan = RowGather(columns, src_bytes_pp, src_row_bytes, output);
+      if (gathers_then_converts) gathered.resize(static_cast<std::size_t>(x1 - x0) * src_bytes_pp);
     }
     int last_row = -1;
     int last_y = -1;
     for (int y = y0; y < y1; ++y) {
       const SourceSpan& sy = ys.at(y);
       if (sy.first >= sy.last) continue;
-      if (direct) {
+      if (direct || gathers_then_converts) {
         BYTE* dst_row = job.dst->row(y) + first_byte;
         if (sy.first == last_row && last_y == y - 1) {
           std::memcpy(dst_row, job.dst->row(y - 1) + first_byte, row_bytes);
+        } else if (gathers_then_converts) {
+          plan.gather(job.src->row(sy.first), gathered.data());
+          src_format.ops().to_bgr24(src_format, gathered.data(), 0, x1 - x0, dst_row);
         } else {
           plan.gather(job.src->row(sy.first), dst_row);
         }

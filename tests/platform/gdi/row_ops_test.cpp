@@ -76,8 +76,8 @@ TEST_F(RowOps, ConversionTo24BitsWritesExactlyTheRowsColours) {
 }
 
 // A printer's page is 24-bit: same-size copies (each row converted straight into the page) and
-// driver stretches (a repeated row copied from the one above) from every format give the reference
-// path's bytes, padding and untouched pixels included.
+// stretches (whole-byte pixels gathered, then converted; a repeated row copied from the one above)
+// from every format give the reference path's bytes, padding and untouched pixels included.
 TEST_F(RowOps, BlitsInto24BitsMatchTheReferencePath) {
   seed_with(20261218);
   gdi::PixelFormat page_format;
@@ -109,7 +109,9 @@ TEST_F(RowOps, BlitsInto24BitsMatchTheReferencePath) {
       job.source = same_size ? RECT{sx, sy, sx + w, sy + h}
                              : RECT{sx, sy, sx + 1 + static_cast<int>(rng() % (sw - sx)),
                                     sy + 1 + static_cast<int>(rng() % (sh - sy))};
-      job.mapping = same_size ? gdi::Mapping::Gdi : gdi::Mapping::Driver;
+      // Stretches take either mapping; the GDI's keeps one pixel when shrinking under COLORONCOLOR.
+      job.mapping = same_size || round % 4 == 1 ? gdi::Mapping::Gdi : gdi::Mapping::Driver;
+      if (round % 4 == 1) job.combine = gdi::Combine::Keep;
       const RECT clip[2] = {RECT{0, 0, dw, dh / 2}, RECT{dw / 3, dh / 2, dw, dh}};
       job.dst = &fast;
       gdi::stretch_blit(job, clip);
