@@ -39,22 +39,24 @@ enum class Fit { Ok, Span, Edge };
 
 #if defined(__x86_64__)
 
+// One group: its window, or both, shuffled into place and stored as 16 bytes.
+template <bool kTwoWindows>
+__attribute__((target("ssse3"))) inline void run_group_ssse3(const BYTE* src, BYTE* dst,
+                                                             const RowGather::Groups& g, std::size_t i) {
+  __m128i v = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + g.a[i])),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.mask_a.data() + 16 * i)));
+  if constexpr (kTwoWindows) {
+    v = _mm_or_si128(
+        v, _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + g.b[i])),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(g.mask_b.data() + 16 * i))));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + g.bytes_each * i), v);
+}
+
 template <bool kTwoWindows>
 __attribute__((target("ssse3"))) void run_groups_ssse3(const BYTE* src, BYTE* dst,
                                                        const RowGather::Groups& g) {
-  const std::int32_t* a = g.a.data();
-  const std::int32_t* b = g.b.data();
-  const std::uint8_t* ma = g.mask_a.data();
-  const std::uint8_t* mb = g.mask_b.data();
-  for (std::size_t i = 0; i < g.count; ++i) {
-    __m128i v = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + a[i])),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(ma + 16 * i)));
-    if constexpr (kTwoWindows) {
-      v = _mm_or_si128(v, _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + b[i])),
-                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(mb + 16 * i))));
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + g.bytes_each * i), v);
-  }
+  for (std::size_t i = 0; i < g.count; ++i) run_group_ssse3<kTwoWindows>(src, dst, g, i);
 }
 
 /// Two groups an instruction: their windows in the two 128-bit lanes, one 256-bit shuffle, and for
@@ -83,15 +85,7 @@ __attribute__((target("avx2"))) void run_groups_avx2(const BYTE* src, BYTE* dst,
     if constexpr (kPack) v = _mm256_permutevar8x32_epi32(v, pack);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + step * p), v);
   }
-  for (; i < g.count; ++i) {
-    __m128i v = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + a[i])),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(ma + 16 * i)));
-    if constexpr (kTwoWindows) {
-      v = _mm_or_si128(v, _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + b[i])),
-                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(mb + 16 * i))));
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + g.bytes_each * i), v);
-  }
+  for (; i < g.count; ++i) run_group_ssse3<kTwoWindows>(src, dst, g, i);
 }
 
 #endif  // __x86_64__
