@@ -108,6 +108,14 @@ bool build_rows(const TPrnDibJob& job, const TPrnTileInfo& info, const BandPlan&
     if (row == previous) {
       std::memcpy(dst, dst + band.stride, static_cast<std::size_t>(band.stride));  // band row i - 1
     } else {
+      // The next source row starts loading while this one is copied.
+      std::int64_t next = i + 1;
+      while (next < h &&
+             band.y.samples[static_cast<std::size_t>(next)] == band.y.samples[static_cast<std::size_t>(i)])
+        ++next;
+      if (next < h)
+        gather.prefetch(image.FirstRow +
+                        (top + band.y.samples[static_cast<std::size_t>(next)]) * image.RowStep);
       copy_pixels(image.FirstRow + row * image.RowStep, dst, band.stride, columns, gather, bpp);
       previous = row;
     }

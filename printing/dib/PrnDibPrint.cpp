@@ -111,7 +111,8 @@ std::int32_t prepare_rows(const void* Header, const void* Bits, PrintBlocks& blo
   const DWORD compression = image.Header->biCompression;
   if (compression == BI_RLE8 || compression == BI_RLE4) {
     job.OwnsDecodedBits = -1;
-    blocks.decoded = kernel::GlobalBlock::adopt(PrnDibGlobalAlloc(static_cast<std::size_t>(image.ImageSize)));
+    // Not zero-filled: each decoder sets every byte of the block, the pixels the stream skips white.
+    blocks.decoded = kernel::GlobalBlock(GMEM_FIXED, static_cast<SIZE_T>(image.ImageSize));
     if (!blocks.decoded.ok()) return MEMORY_ALLOC_FAILED;
     image.Bits = static_cast<BYTE*>(blocks.decoded.get());
     if (PrnDibDecodeRle(Header, static_cast<const BYTE*>(Bits), &image) == 0) return MEMORY_READ_FAILED;

@@ -18,9 +18,16 @@ struct RleTarget {
 // Reads the stream strictly within its length, and keeps the write position inside the image. The
 // position may rest one row past the last (an end of line after the last row is common before the
 // end-of-bitmap code), but no pixel is ever written there.
+//
+// The position only moves forward, so a cursor made with a gap fill keeps every byte before it set: the
+// bytes a delta or an end of line passes over are given the fill as the position leaves them, and
+// finish() gives it to the rest of the block. Bytes at and after the position are the decoder's to
+// write as it likes until then, so a store may run on past the pixels it sets. Without a gap fill the
+// caller has filled the block beforehand.
 class RleCursor {
  public:
   explicit RleCursor(const RleTarget& target) : m_t(target) {}
+  RleCursor(const RleTarget& target, BYTE gap_fill) : m_t(target), m_fills_gaps(true), m_fill(gap_fill) {}
 
   bool read(BYTE& value) {
     if (m_pos >= m_t.length) return false;
@@ -39,17 +46,30 @@ class RleCursor {
   bool can_write(std::int64_t pixels) const { return m_y < m_t.height && m_x + pixels <= m_t.width; }
   bool end_of_line() {
     if (m_y >= m_t.height) return false;
-    restore_spill();
+    fill_row_rest();
     ++m_y;
     m_x = 0;
     return true;
   }
   bool delta(std::int64_t dx, std::int64_t dy) {
     if (m_x + dx > m_t.width || m_y + dy > m_t.height) return false;
-    restore_spill();
+    if (dy == 0) {
+      if (m_y < m_t.height) fill(row() + m_x, dx);
+    } else {
+      fill_row_rest();
+      fill(m_t.bits + (m_y + 1) * m_t.stride, (dy - 1) * m_t.stride);
+      if (m_y + dy < m_t.height) fill(m_t.bits + (m_y + dy) * m_t.stride, m_x + dx);
+    }
     m_x += dx;
     m_y += dy;
     return true;
+  }
+  /// The decode is over, at the end-of-bitmap code or at a fault: the bytes from the position on get
+  /// the gap fill.
+  void finish() {
+    if (m_y >= m_t.height) return;
+    fill_row_rest();
+    fill(m_t.bits + (m_y + 1) * m_t.stride, (m_t.height - m_y - 1) * m_t.stride);
   }
   void advance(std::int64_t pixels) { m_x += pixels; }
   std::int64_t x() const { return m_x; }
@@ -57,25 +77,21 @@ class RleCursor {
 
   /// Whether `bytes` from the position on lie inside the current row's stored bytes.
   bool row_has_room(std::int64_t bytes) const { return m_y < m_t.height && m_x + bytes <= m_t.stride; }
-  /// A store wrote past the pixels it set, up to byte `end` of the current row. The row's bytes from
-  /// the position on are set again by later codes or given back `fill` when the position leaves them.
-  void spilled_to(std::int64_t end, BYTE fill) {
-    if (end > m_spill_end) m_spill_end = end;
-    m_fill = fill;
-  }
-  /// Gives the bytes a store wrote past the position their fill back.
-  void restore_spill() {
-    if (m_spill_end > m_x) std::memset(row() + m_x, m_fill, static_cast<std::size_t>(m_spill_end - m_x));
-    m_spill_end = 0;
-  }
 
  private:
+  void fill(BYTE* at, std::int64_t bytes) {
+    if (m_fills_gaps && bytes > 0) std::memset(at, m_fill, static_cast<std::size_t>(bytes));
+  }
+  void fill_row_rest() {
+    if (m_y < m_t.height) fill(row() + m_x, m_t.stride - m_x);
+  }
+
   const RleTarget& m_t;
+  const bool m_fills_gaps = false;
+  const BYTE m_fill = 0;
   std::int64_t m_pos = 0;
   std::int64_t m_x = 0;
   std::int64_t m_y = 0;
-  std::int64_t m_spill_end = 0;
-  BYTE m_fill = 0;
 };
 
 void put_nibble(BYTE* row, std::int64_t x, BYTE value) {
@@ -165,17 +181,17 @@ BOOL PrnDibDecodeRle8(const BYTE* Stream, TPrnDibImage* Image) {
   RleTarget t{};
   if (!make_target(Image, Stream, 8, t)) return 0;
   const BYTE white = white_index(*Image, 256);
-  std::memset(Image->Bits, white, static_cast<std::size_t>(Image->ImageSize));
   Image->Header->biCompression = BI_RGB;
 
   // Most runs are short and their lengths vary, which makes an exact fill a chain of mispredicted
-  // branches; a run that fits one fixed-size store gets that store, and the bytes it sets past the
-  // run are set again by the codes that follow or given back white when the position leaves them.
+  // branches; a run that fits one fixed-size store inside its row gets that store, and the bytes it
+  // sets past the run are set again by the codes that follow or made white as the position leaves
+  // them. Pixels the stream never sets are made white the same way, so the block is written once.
   constexpr std::int64_t kWide = 32;
-  RleCursor cursor(t);
+  RleCursor cursor(t, white);
   const bool ok = decode(
       cursor, 8,
-      [white](RleCursor& c, BYTE n, BYTE color) {
+      [](RleCursor& c, BYTE n, BYTE color) {
         if (n > kWide || !c.row_has_room(kWide)) {
           std::memset(c.row() + c.x(), color, n);
           return;
@@ -184,13 +200,11 @@ BOOL PrnDibDecodeRle8(const BYTE* Stream, TPrnDibImage* Image) {
         const std::uint64_t eight = 0x0101010101010101u * color;
         BYTE* at = c.row() + c.x();
         for (std::int64_t k = 0; k < kWide; k += 8) std::memcpy(at + k, &eight, 8);
-        c.spilled_to(c.x() + kWide, white);
       },
       [](RleCursor& c, std::int64_t n, const BYTE* literal) {
         std::memcpy(c.row() + c.x(), literal, static_cast<std::size_t>(n));
       });
-  // The stream ended, or stopped at a fault: the bytes past the last pixel set are white again.
-  cursor.restore_spill();
+  cursor.finish();
   return ok ? -1 : 0;
 }
 

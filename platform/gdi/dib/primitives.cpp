@@ -504,7 +504,14 @@ void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
         BYTE* dst_row = job.dst->row(y) + first_byte;
         if (sy.first == last_row && last_y == y - 1) {
           std::memcpy(dst_row, job.dst->row(y - 1) + first_byte, row_bytes);
-        } else if (gathers_then_converts) {
+          last_y = y;
+          continue;
+        }
+        // The next source row starts loading while this one is gathered.
+        int next = y + 1;
+        while (next < y1 && ys.at(next).first == sy.first) ++next;
+        if (next < y1 && ys.at(next).first < ys.at(next).last) plan.prefetch(job.src->row(ys.at(next).first));
+        if (gathers_then_converts) {
           plan.gather(job.src->row(sy.first), gathered.data());
           src_format.ops().to_bgr24(src_format, gathered.data(), 0, x1 - x0, dst_row);
         } else {

@@ -128,6 +128,11 @@ RowGather::RowGather(std::span<const std::int64_t> columns, int pixel_bytes, std
     assert(columns[i] >= 0 && (columns[i] + 1) * pixel_bytes <= row_bytes && "a column inside the row");
     m_offsets[i] = columns[i] * pixel_bytes;
   }
+  if (!columns.empty()) {
+    const auto [lo, hi] = std::minmax_element(columns.begin(), columns.end());
+    m_read_first = *lo * pixel_bytes;
+    m_read_end = (*hi + 1) * pixel_bytes;
+  }
   const bool consecutive = !columns.empty() && std::adjacent_find(columns.begin(), columns.end(),
                                                                   [](std::int64_t x, std::int64_t next) {
                                                                     return next != x + 1;
@@ -275,6 +280,15 @@ void RowGather::gather(const BYTE* src_row, BYTE* dst) const {
   }
   run_pixels(src_row, dst, g.first_pixel + g.count * g.pixels_each, n);
 #endif
+}
+
+void RowGather::prefetch(const BYTE* src_row) const {
+  constexpr std::uintptr_t kLine = 64;
+  const auto first = reinterpret_cast<std::uintptr_t>(src_row + m_read_first) & ~(kLine - 1);
+  const auto end = reinterpret_cast<std::uintptr_t>(src_row + m_read_end);
+  for (std::uintptr_t line = first; line < end; line += kLine) {
+    __builtin_prefetch(reinterpret_cast<const void*>(line), 0, 3);
+  }
 }
 
 }  // namespace gdi

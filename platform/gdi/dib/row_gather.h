@@ -34,6 +34,12 @@ class RowGather {
   /// Writes width() pixels of out_bytes() bytes at `dst`, and nothing beyond them.
   void gather(const BYTE* src_row, BYTE* dst) const;
 
+  /// Asks the processor to start loading the bytes gather() will read from `src_row`. A caller that
+  /// knows its next source row calls this before gathering the current one: rows of a large image lie
+  /// a stride apart, which the hardware prefetcher does not follow, so each row would otherwise stall
+  /// on memory. Reads nothing and changes nothing.
+  void prefetch(const BYTE* src_row) const;
+
   std::size_t width() const { return m_offsets.size(); }
   int out_bytes() const { return m_out_bytes; }
   GatherLoop loop() const { return m_loop; }
@@ -57,6 +63,8 @@ class RowGather {
   bool plan_groups(int windows);
 
   std::vector<std::int64_t> m_offsets;  // byte offset of each pixel in the row
+  std::int64_t m_read_first = 0;        // the bytes of a row the columns lie in
+  std::int64_t m_read_end = 0;
   int m_pixel_bytes = 0;
   int m_out_bytes = 0;
   GatherOutput m_output = GatherOutput::Copy;

@@ -20,14 +20,15 @@ struct Decoded {
 };
 
 // Expands `stream` as the engine would: a private header block with biSizeImage = the stream length
-// (unless given) and a zero-filled block of the expanded size.
+// (unless given) and a block of the expanded size. The engine does not clear that block, so it starts
+// out holding a value no test expects: every byte must be set by the decoder.
 Decoded decode(int width, int height, int bpp, std::vector<RGBQUAD> colors, std::vector<BYTE> stream,
                DWORD compression, DWORD size_image = 0) {
   PackedDib dib = make_dib(width, height, bpp, colors, false, compression);
   dib.info().biSizeImage = size_image != 0 ? size_image : static_cast<DWORD>(stream.size());
   Decoded out;
   out.stride = dib.stride();
-  out.bits.assign(dib.bits.size(), 0);
+  out.bits.assign(dib.bits.size(), 0x5A);
   TPrnDibImage image{};
   image.Header = &dib.info();
   image.HeaderSize = static_cast<std::int32_t>(dib.header.size());
@@ -154,9 +155,10 @@ TEST(DibRle, StreamsThatLeaveTheImageOrEndEarlyFail) {
   EXPECT_EQ(decode(4, 2, 8, {}, {0, 1}, BI_RGB).ok, 0);
 }
 
-// Random RLE8 streams of runs of every length, literals, deltas and ends of line over rows narrower
-// and wider than a run's store, some ending early and some stopping at a run past the row: every
-// stored byte, row padding included, is what setting exactly the coded pixels on a white image gives.
+// Random RLE8 streams of runs of every length, literals, deltas within a row and over rows, ends of
+// line over rows narrower and wider than a run's store, some ending early and some stopping at a run
+// past the row: every stored byte, row padding included, is what setting exactly the coded pixels on
+// a white image gives.
 TEST(DibRle, Rle8StreamsSetExactlyTheirPixels) {
   const std::uint32_t seed = 1812;
   std::mt19937 rng(seed);
@@ -194,8 +196,8 @@ TEST(DibRle, Rle8StreamsSetExactlyTheirPixels) {
         if (n % 2 != 0) stream.push_back(0);
         x += n;
       } else if (kind == 7) {
-        const int dx = pick(0, left);
-        const int dy = pick(0, 4) == 0 && y + 1 < height ? 1 : 0;
+        const int dx = pick(0, std::min(left, 255));
+        const int dy = pick(0, 4) == 0 && y + 1 < height ? pick(1, std::min(3, height - 1 - y)) : 0;
         stream.insert(stream.end(), {0, 2, static_cast<BYTE>(dx), static_cast<BYTE>(dy)});
         x += dx;
         y += dy;
