@@ -58,14 +58,15 @@ struct BandBlocks {
 
 // Copies the sampled pixels of one source row into a band row and clears the rest of the row, padding
 // included: the band block is not zeroed beforehand. Whole-byte pixels go through the band's gather
-// plan; 1- and 4-bit pixels are merged into their bytes here.
-void copy_pixels(const BYTE* src, BYTE* dst, std::int64_t stride, const std::vector<std::int64_t>& columns,
-                 const gdi::RowGather& gather, int bpp) {
+// plan, which starts loading `next`, the source row copied after this one (or null).
+// 1- and 4-bit pixels are merged into their bytes here.
+void copy_pixels(const BYTE* src, const BYTE* next, BYTE* dst, std::int64_t stride,
+                 const std::vector<std::int64_t>& columns, const gdi::RowGather& gather, int bpp) {
   const std::size_t w = columns.size();
   const std::size_t used = (w * static_cast<std::size_t>(bpp) + 7) / 8;
   if (bpp >= 8) {
     std::memset(dst + used, 0, static_cast<std::size_t>(stride) - used);
-    gather.gather(src, dst);
+    gather.gather(src, dst, next);
     return;
   }
   std::memset(dst, 0, static_cast<std::size_t>(stride));
@@ -108,15 +109,13 @@ bool build_rows(const TPrnDibJob& job, const TPrnTileInfo& info, const BandPlan&
     if (row == previous) {
       std::memcpy(dst, dst + band.stride, static_cast<std::size_t>(band.stride));  // band row i - 1
     } else {
-      // The next source row starts loading while this one is copied.
-      std::int64_t next = i + 1;
-      while (next < h &&
-             band.y.samples[static_cast<std::size_t>(next)] == band.y.samples[static_cast<std::size_t>(i)])
-        ++next;
-      if (next < h)
-        gather.prefetch(image.FirstRow +
-                        (top + band.y.samples[static_cast<std::size_t>(next)]) * image.RowStep);
-      copy_pixels(image.FirstRow + row * image.RowStep, dst, band.stride, columns, gather, bpp);
+      // The band's next row that takes another source row.
+      std::size_t next = static_cast<std::size_t>(i) + 1;
+      while (next < band.y.samples.size() && top + band.y.samples[next] == row) ++next;
+      const BYTE* next_src = next < band.y.samples.size()
+                                 ? image.FirstRow + (top + band.y.samples[next]) * image.RowStep
+                                 : nullptr;
+      copy_pixels(image.FirstRow + row * image.RowStep, next_src, dst, band.stride, columns, gather, bpp);
       previous = row;
     }
     if (i % kProgressRowInterval == 0 && !report_progress(job, info)) return false;

@@ -72,6 +72,9 @@ struct Surface {
   BYTE* top_row = nullptr;
   std::ptrdiff_t row_step = 0;
   const PixelFormat* format = nullptr;
+  /// Rows written here are read back only much later (a printer's page, read when the page ends), so
+  /// whole-row copies into it store past the cache.
+  bool streams_writes = false;
 
   BYTE* row(int y) const { return top_row + static_cast<std::ptrdiff_t>(y) * row_step; }
   RECT bounds() const { return RECT{0, 0, width, height}; }

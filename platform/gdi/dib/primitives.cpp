@@ -9,6 +9,7 @@
 #include "platform/gdi/dib/pixel_traits.h"
 #include "platform/gdi/dib/row_gather.h"
 #include "platform/gdi/dib/row_ops.h"
+#include "platform/gdi/dib/stream_copy.h"
 #include "platform/gdi/dib/stretch_map.h"
 
 namespace gdi {
@@ -198,10 +199,22 @@ void copy_rows(const StretchJob& job, std::span<const RECT> clip) {
   const bool direct = converts_into_bgr24(job);
   const PixelFormat& src_format = *job.src->format;
   std::vector<Rgb> row;
+  std::vector<BYTE> converted;
   for (const RECT& c : clip) {
     const RECT r = copy_area(job, c);
     if (r.right <= r.left || r.bottom <= r.top) continue;
     const int n = r.right - r.left;
+    if (direct && job.dst->streams_writes) {
+      // Each row converts into a buffer the cache keeps, then streams to the destination.
+      converted.resize(3 * static_cast<std::size_t>(n));
+      for (int y = r.top; y < r.bottom; ++y) {
+        src_format.ops().to_bgr24(src_format, job.src->row(y + dy), r.left + dx, n, converted.data());
+        stream_copy(job.dst->row(y) + 3 * static_cast<std::ptrdiff_t>(r.left), converted.data(),
+                    converted.size());
+      }
+      stream_fence();
+      continue;
+    }
     if (direct) {
       for (int y = r.top; y < r.bottom; ++y) {
         src_format.ops().to_bgr24(src_format, job.src->row(y + dy), r.left + dx, n,
@@ -220,6 +233,7 @@ void copy_rows(const StretchJob& job, std::span<const RECT> clip) {
 
 void copy_bytes(const StretchJob& job, std::span<const RECT> clip) {
   const int bytes_pp = job.dst->format->bits_per_pixel() / 8;
+  const bool streams = job.dst->streams_writes && !share_memory(*job.src, *job.dst);
   const int dx = job.source.left - job.dest.left;
   const int dy = job.source.top - job.dest.top;
   for (const RECT& c : clip) {
@@ -229,10 +243,16 @@ void copy_bytes(const StretchJob& job, std::span<const RECT> clip) {
     // Rows go bottom-up when the source lies above the destination, in case both are one bitmap.
     for (int i = 0; i < r.bottom - r.top; ++i) {
       const int y = dy < 0 ? r.bottom - 1 - i : r.top + i;
-      std::memmove(job.dst->row(y) + static_cast<std::ptrdiff_t>(r.left) * bytes_pp,
-                   job.src->row(y + dy) + static_cast<std::ptrdiff_t>(r.left + dx) * bytes_pp, n);
+      BYTE* to = job.dst->row(y) + static_cast<std::ptrdiff_t>(r.left) * bytes_pp;
+      const BYTE* from = job.src->row(y + dy) + static_cast<std::ptrdiff_t>(r.left + dx) * bytes_pp;
+      if (streams) {
+        stream_copy(to, from, n);
+      } else {
+        std::memmove(to, from, n);
+      }
     }
   }
+  if (streams) stream_fence();
 }
 
 }  // namespace
@@ -507,15 +527,16 @@ void stretch_single(const StretchJob& job, std::span<const RECT> clip) {
           last_y = y;
           continue;
         }
-        // The next source row starts loading while this one is gathered.
+        // The next destination row that takes another source row.
         int next = y + 1;
         while (next < y1 && ys.at(next).first == sy.first) ++next;
-        if (next < y1 && ys.at(next).first < ys.at(next).last) plan.prefetch(job.src->row(ys.at(next).first));
+        const BYTE* next_src =
+            next < y1 && ys.at(next).first < ys.at(next).last ? job.src->row(ys.at(next).first) : nullptr;
         if (gathers_then_converts) {
-          plan.gather(job.src->row(sy.first), gathered.data());
+          plan.gather(job.src->row(sy.first), gathered.data(), next_src);
           src_format.ops().to_bgr24(src_format, gathered.data(), 0, x1 - x0, dst_row);
         } else {
-          plan.gather(job.src->row(sy.first), dst_row);
+          plan.gather(job.src->row(sy.first), dst_row, next_src);
         }
         last_row = sy.first;
         last_y = y;

@@ -53,10 +53,18 @@ __attribute__((target("ssse3"))) inline void run_group_ssse3(const BYTE* src, BY
   _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + g.bytes_each * i), v);
 }
 
+// The vector loops ask for the next row's bytes at the place they read in this one: one row on, the
+// lines have arrived when they are needed, and the requests are spread over the row.
 template <bool kTwoWindows>
-__attribute__((target("ssse3"))) void run_groups_ssse3(const BYTE* src, BYTE* dst,
-                                                       const RowGather::Groups& g) {
-  for (std::size_t i = 0; i < g.count; ++i) run_group_ssse3<kTwoWindows>(src, dst, g, i);
+__attribute__((target("ssse3"))) void run_groups_ssse3(const BYTE* src, BYTE* dst, const RowGather::Groups& g,
+                                                       const BYTE* next) {
+  for (std::size_t i = 0; i < g.count; ++i) {
+    if (next != nullptr) {
+      __builtin_prefetch(next + g.a[i], 0, 3);
+      if constexpr (kTwoWindows) __builtin_prefetch(next + g.b[i], 0, 3);
+    }
+    run_group_ssse3<kTwoWindows>(src, dst, g, i);
+  }
 }
 
 /// Two groups an instruction: their windows in the two 128-bit lanes, one 256-bit shuffle, and for
@@ -64,7 +72,7 @@ __attribute__((target("ssse3"))) void run_groups_ssse3(const BYTE* src, BYTE* ds
 /// what later groups or the per-pixel tail write, and the plan keeps it inside the output.
 template <bool kTwoWindows, bool kPack>
 __attribute__((target("avx2"))) void run_groups_avx2(const BYTE* src, BYTE* dst, const RowGather::Groups& g,
-                                                     std::size_t pairs) {
+                                                     std::size_t pairs, const BYTE* next) {
   const std::int32_t* a = g.a.data();
   const std::int32_t* b = g.b.data();
   const std::uint8_t* ma = g.mask_a.data();
@@ -73,6 +81,10 @@ __attribute__((target("avx2"))) void run_groups_avx2(const BYTE* src, BYTE* dst,
   const std::size_t step = 2 * g.bytes_each;
   std::size_t i = 0;
   for (std::size_t p = 0; p < pairs; ++p, i += 2) {
+    if (next != nullptr) {
+      __builtin_prefetch(next + a[i], 0, 3);
+      if constexpr (kTwoWindows) __builtin_prefetch(next + b[i + 1], 0, 3);
+    }
     __m256i v = _mm256_shuffle_epi8(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(src + a[i + 1]),
                                                         reinterpret_cast<const __m128i*>(src + a[i])),
                                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ma + 16 * i)));
@@ -247,14 +259,16 @@ void RowGather::run_pixels(const BYTE* src_row, BYTE* dst, std::size_t first, st
   }
 }
 
-void RowGather::gather(const BYTE* src_row, BYTE* dst) const {
+void RowGather::gather(const BYTE* src_row, BYTE* dst, const BYTE* next_row) const {
   const std::size_t n = m_offsets.size();
   if (n == 0) return;
   switch (m_loop) {
     case GatherLoop::Copy:
+      if (next_row != nullptr) prefetch_row(next_row);
       std::memcpy(dst, src_row + m_offsets[0], n * static_cast<std::size_t>(m_pixel_bytes));
       return;
     case GatherLoop::Portable:
+      if (next_row != nullptr) prefetch_row(next_row);
       return run_pixels(src_row, dst, 0, n);
     case GatherLoop::Ssse3:
     case GatherLoop::Avx2:
@@ -267,22 +281,23 @@ void RowGather::gather(const BYTE* src_row, BYTE* dst) const {
   const bool pack = g.bytes_each == 12;
   if (m_loop == GatherLoop::Avx2) {
     if (g.two_windows) {
-      pack ? run_groups_avx2<true, true>(src_row, out, g, g.pairs)
-           : run_groups_avx2<true, false>(src_row, out, g, g.pairs);
+      pack ? run_groups_avx2<true, true>(src_row, out, g, g.pairs, next_row)
+           : run_groups_avx2<true, false>(src_row, out, g, g.pairs, next_row);
     } else {
-      pack ? run_groups_avx2<false, true>(src_row, out, g, g.pairs)
-           : run_groups_avx2<false, false>(src_row, out, g, g.pairs);
+      pack ? run_groups_avx2<false, true>(src_row, out, g, g.pairs, next_row)
+           : run_groups_avx2<false, false>(src_row, out, g, g.pairs, next_row);
     }
   } else if (g.two_windows) {
-    run_groups_ssse3<true>(src_row, out, g);
+    run_groups_ssse3<true>(src_row, out, g, next_row);
   } else {
-    run_groups_ssse3<false>(src_row, out, g);
+    run_groups_ssse3<false>(src_row, out, g, next_row);
   }
   run_pixels(src_row, dst, g.first_pixel + g.count * g.pixels_each, n);
 #endif
 }
 
-void RowGather::prefetch(const BYTE* src_row) const {
+// The loops without groups ask for the whole span of the next row at once.
+void RowGather::prefetch_row(const BYTE* src_row) const {
   constexpr std::uintptr_t kLine = 64;
   const auto first = reinterpret_cast<std::uintptr_t>(src_row + m_read_first) & ~(kLine - 1);
   const auto end = reinterpret_cast<std::uintptr_t>(src_row + m_read_end);

@@ -31,14 +31,11 @@ class RowGather {
   RowGather(std::span<const std::int64_t> columns, int pixel_bytes, std::int64_t row_bytes,
             GatherOutput output = GatherOutput::Copy);
 
-  /// Writes width() pixels of out_bytes() bytes at `dst`, and nothing beyond them.
-  void gather(const BYTE* src_row, BYTE* dst) const;
-
-  /// Asks the processor to start loading the bytes gather() will read from `src_row`. A caller that
-  /// knows its next source row calls this before gathering the current one: rows of a large image lie
-  /// a stride apart, which the hardware prefetcher does not follow, so each row would otherwise stall
-  /// on memory. Reads nothing and changes nothing.
-  void prefetch(const BYTE* src_row) const;
+  /// Writes width() pixels of out_bytes() bytes at `dst`, and nothing beyond them. `next_row`, when
+  /// given, is the row the caller gathers next: its bytes are asked for while this row is gathered,
+  /// since rows of a large image lie a stride apart, which the hardware prefetcher does not follow.
+  /// Nothing of it is read.
+  void gather(const BYTE* src_row, BYTE* dst, const BYTE* next_row = nullptr) const;
 
   std::size_t width() const { return m_offsets.size(); }
   int out_bytes() const { return m_out_bytes; }
@@ -60,6 +57,7 @@ class RowGather {
 
  private:
   void run_pixels(const BYTE* src_row, BYTE* dst, std::size_t first, std::size_t last) const;
+  void prefetch_row(const BYTE* src_row) const;
   bool plan_groups(int windows);
 
   std::vector<std::int64_t> m_offsets;  // byte offset of each pixel in the row

@@ -1,6 +1,6 @@
 // The row gather against a plain per-pixel copy: every pixel size and output, widths around the group
 // sizes, shrinking and enlarging, ascending and mirrored columns that end at the very last byte of the
-// source row, each at every vector level the processor has.
+// source row, with and without a next row to load, each at every vector level the processor has.
 #include "platform/gdi/dib/row_gather.h"
 
 #include <gtest/gtest.h>
@@ -101,12 +101,19 @@ TEST(RowGather, EqualsThePerPixelCopyAtEveryLevelSizeAndScale) {
               const gdi::RowGather plan(columns, kind.pixel_bytes, row_bytes, kind.output);
               ASSERT_EQ(plan.width(), columns.size());
               ASSERT_EQ(plan.out_bytes(), out_bytes_of(kind));
-              std::vector<BYTE> out(columns.size() * static_cast<std::size_t>(plan.out_bytes()));
-              plan.gather(row.data(), out.data());
-              ASSERT_EQ(out, reference(row, columns, kind))
-                  << level_name(level) << ", " << kind.pixel_bytes << "-byte pixels, output "
-                  << static_cast<int>(kind.output) << ", scale " << scale.num << "/" << scale.den
-                  << ", width " << width << (mirrored ? ", mirrored" : "") << ", spare " << spare;
+              // The row the caller gathers next is only asked for, never copied from.
+              std::vector<BYTE> next_row(row.size());
+              for (auto& b : next_row) b = static_cast<BYTE>(rng());
+              const BYTE* const nexts[] = {nullptr, next_row.data()};
+              for (const BYTE* next : nexts) {
+                std::vector<BYTE> out(columns.size() * static_cast<std::size_t>(plan.out_bytes()));
+                plan.gather(row.data(), out.data(), next);
+                ASSERT_EQ(out, reference(row, columns, kind))
+                    << level_name(level) << ", " << kind.pixel_bytes << "-byte pixels, output "
+                    << static_cast<int>(kind.output) << ", scale " << scale.num << "/" << scale.den
+                    << ", width " << width << (mirrored ? ", mirrored" : "") << ", spare " << spare
+                    << (next != nullptr ? ", with the next row" : "");
+              }
             }
           }
         }
