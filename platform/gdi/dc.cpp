@@ -148,7 +148,6 @@ std::optional<DrawTarget> Dc::target() const {
       if (!page) return std::nullopt;
       const PrinterCaps caps = m_driver->caps();
       t.surface = page->surface();
-      t.surface.streams_writes = true;
       t.origin = POINT{caps.offset_x, caps.offset_y};
       const RECT sheet{-caps.offset_x, -caps.offset_y, t.surface.width - caps.offset_x,
                        t.surface.height - caps.offset_y};

@@ -85,6 +85,8 @@ HBITMAP create_page_bitmap(int width, int height, void** bits) {
   PixelFormat::make(24, BI_RGB, nullptr, {}, format);
   auto bmp = Bitmap::create(width, height, format, BitmapKind::DibSection, RowOrder::TopDown, BYTE{0xFF});
   if (!bmp) return nullptr;
+  // Bands are written into the page one after another, and the page is read when it ends.
+  bmp->set_streams_writes(true);
   if (bits != nullptr) *bits = bmp->bits();
   return static_cast<HBITMAP>(handles().add(std::move(bmp)));
 }

@@ -73,7 +73,8 @@ struct Surface {
   std::ptrdiff_t row_step = 0;
   const PixelFormat* format = nullptr;
   /// Rows written here are read back only much later (a printer's page, read when the page ends), so
-  /// whole-row copies into it store past the cache.
+  /// same-format row copies into it store past the cache. Conversions into it keep plain stores, which
+  /// measured faster than converting into a buffer and streaming that.
   bool streams_writes = false;
 
   BYTE* row(int y) const { return top_row + static_cast<std::ptrdiff_t>(y) * row_step; }

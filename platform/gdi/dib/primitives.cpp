@@ -199,22 +199,10 @@ void copy_rows(const StretchJob& job, std::span<const RECT> clip) {
   const bool direct = converts_into_bgr24(job);
   const PixelFormat& src_format = *job.src->format;
   std::vector<Rgb> row;
-  std::vector<BYTE> converted;
   for (const RECT& c : clip) {
     const RECT r = copy_area(job, c);
     if (r.right <= r.left || r.bottom <= r.top) continue;
     const int n = r.right - r.left;
-    if (direct && job.dst->streams_writes) {
-      // Each row converts into a buffer the cache keeps, then streams to the destination.
-      converted.resize(3 * static_cast<std::size_t>(n));
-      for (int y = r.top; y < r.bottom; ++y) {
-        src_format.ops().to_bgr24(src_format, job.src->row(y + dy), r.left + dx, n, converted.data());
-        stream_copy(job.dst->row(y) + 3 * static_cast<std::ptrdiff_t>(r.left), converted.data(),
-                    converted.size());
-      }
-      stream_fence();
-      continue;
-    }
     if (direct) {
       for (int y = r.top; y < r.bottom; ++y) {
         src_format.ops().to_bgr24(src_format, job.src->row(y + dy), r.left + dx, n,
