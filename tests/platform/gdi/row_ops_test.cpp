@@ -41,6 +41,47 @@ class RowOps : public ::testing::Test {
     return bytes;
   }
 
+  /// A random source of `sf` stored bottom-up, as a packed DIB, and two copies of one random
+  /// destination of `dst_format`: one for the blit under test, one for the reference path.
+  struct BlitPair {
+    BlitPair() = default;
+    BlitPair(BlitPair&&) = default;  // the surfaces point into the vectors, whose buffers move along
+    BlitPair(const BlitPair&) = delete;
+    int sw = 0, sh = 0, dw = 0, dh = 0;
+    std::vector<BYTE> src_bits, fast_bits, ref_bits;
+    gdi::Surface src, fast, ref;
+  };
+
+  BlitPair random_pair(const DibFormat& sf, const gdi::PixelFormat& src_format,
+                       const gdi::PixelFormat& dst_format) {
+    BlitPair p;
+    p.sw = 1 + static_cast<int>(rng() % 37);
+    p.sh = 1 + static_cast<int>(rng() % 9);
+    p.dw = 1 + static_cast<int>(rng() % 75);
+    p.dh = 1 + static_cast<int>(rng() % 19);
+    const std::size_t sstride = gdi_test::stride_of(p.sw, sf.bpp);
+    const std::size_t dstride = gdi_test::stride_of(p.dw, dst_format.bits_per_pixel());
+    p.src_bits = random_bytes(sstride * static_cast<std::size_t>(p.sh));
+    p.fast_bits = random_bytes(dstride * static_cast<std::size_t>(p.dh));
+    p.ref_bits = p.fast_bits;
+    p.src = gdi::Surface{p.sw, p.sh, p.src_bits.data() + (p.sh - 1) * static_cast<std::ptrdiff_t>(sstride),
+                         -static_cast<std::ptrdiff_t>(sstride), &src_format};
+    p.fast = gdi::Surface{p.dw, p.dh, p.fast_bits.data(), static_cast<std::ptrdiff_t>(dstride), &dst_format};
+    p.ref = gdi::Surface{p.dw, p.dh, p.ref_bits.data(), static_cast<std::ptrdiff_t>(dstride), &dst_format};
+    return p;
+  }
+
+  /// Runs `job` from the pair's source into its two destinations, by stretch_blit and by the reference
+  /// path, clipped to two rectangles that leave part of the destination untouched.
+  static void blit_both(gdi::StretchJob job, BlitPair& p) {
+    const RECT clip[2] = {RECT{0, 0, p.dw, p.dh / 2}, RECT{p.dw / 3, p.dh / 2, p.dw, p.dh}};
+    job.src = &p.src;
+    job.dst = &p.fast;
+    gdi::stretch_blit(job, clip);
+    job.dst = &p.ref;
+    gdi::stretch_blit_reference(job, clip);
+  }
+
   std::uint32_t seed = 0;
   std::mt19937 rng;
   std::vector<gdi::Rgb> table;
@@ -85,17 +126,8 @@ TEST_F(RowOps, BlitsInto24BitsMatchTheReferencePath) {
   for (const DibFormat& sf : kDibFormats) {
     const gdi::PixelFormat src_format = format_of(sf);
     for (int round = 0; round < 40; ++round) {
-      const int sw = 1 + static_cast<int>(rng() % 37), sh = 1 + static_cast<int>(rng() % 9);
-      const int dw = 1 + static_cast<int>(rng() % 75), dh = 1 + static_cast<int>(rng() % 19);
-      const std::size_t sstride = gdi_test::stride_of(sw, sf.bpp), dstride = gdi_test::stride_of(dw, 24);
-      std::vector<BYTE> src_bits = random_bytes(sstride * static_cast<std::size_t>(sh));
-      const std::vector<BYTE> initial = random_bytes(dstride * static_cast<std::size_t>(dh));
-      auto fast_bits = initial, ref_bits = initial;
-      // Bottom-up source rows, as a packed DIB stores them.
-      gdi::Surface src{sw, sh, src_bits.data() + (sh - 1) * static_cast<std::ptrdiff_t>(sstride),
-                       -static_cast<std::ptrdiff_t>(sstride), &src_format};
-      gdi::Surface fast{dw, dh, fast_bits.data(), static_cast<std::ptrdiff_t>(dstride), &page_format};
-      gdi::Surface ref{dw, dh, ref_bits.data(), static_cast<std::ptrdiff_t>(dstride), &page_format};
+      BlitPair p = random_pair(sf, src_format, page_format);
+      const int sw = p.sw, sh = p.sh, dw = p.dw, dh = p.dh;
       const bool same_size = round % 2 == 0;
       const int x = static_cast<int>(rng() % static_cast<unsigned>(dw));
       const int y = static_cast<int>(rng() % static_cast<unsigned>(dh));
@@ -104,7 +136,6 @@ TEST_F(RowOps, BlitsInto24BitsMatchTheReferencePath) {
       const int sx = static_cast<int>(rng() % static_cast<unsigned>(sw));
       const int sy = static_cast<int>(rng() % static_cast<unsigned>(sh));
       gdi::StretchJob job;
-      job.src = &src;
       job.dest = RECT{x, y, x + w, y + h};
       job.source = same_size ? RECT{sx, sy, sx + w, sy + h}
                              : RECT{sx, sy, sx + 1 + static_cast<int>(rng() % (sw - sx)),
@@ -112,12 +143,8 @@ TEST_F(RowOps, BlitsInto24BitsMatchTheReferencePath) {
       // Stretches take either mapping; the GDI's keeps one pixel when shrinking under COLORONCOLOR.
       job.mapping = same_size || round % 4 == 1 ? gdi::Mapping::Gdi : gdi::Mapping::Driver;
       if (round % 4 == 1) job.combine = gdi::Combine::Keep;
-      const RECT clip[2] = {RECT{0, 0, dw, dh / 2}, RECT{dw / 3, dh / 2, dw, dh}};
-      job.dst = &fast;
-      gdi::stretch_blit(job, clip);
-      job.dst = &ref;
-      gdi::stretch_blit_reference(job, clip);
-      ASSERT_EQ(fast_bits, ref_bits) << sf.bpp << " bits, seed " << seed << " round " << round;
+      blit_both(job, p);
+      ASSERT_EQ(p.fast_bits, p.ref_bits) << sf.bpp << " bits, seed " << seed << " round " << round;
     }
   }
 }
@@ -132,16 +159,8 @@ TEST_F(RowOps, StretchesInto32BitsMatchTheReferencePath) {
   for (const DibFormat& sf : kDibFormats) {
     const gdi::PixelFormat src_format = format_of(sf);
     for (int round = 0; round < 40; ++round) {
-      const int sw = 1 + static_cast<int>(rng() % 37), sh = 1 + static_cast<int>(rng() % 9);
-      const int dw = 1 + static_cast<int>(rng() % 75), dh = 1 + static_cast<int>(rng() % 19);
-      const std::size_t sstride = gdi_test::stride_of(sw, sf.bpp), dstride = gdi_test::stride_of(dw, 32);
-      std::vector<BYTE> src_bits = random_bytes(sstride * static_cast<std::size_t>(sh));
-      const std::vector<BYTE> initial = random_bytes(dstride * static_cast<std::size_t>(dh));
-      auto fast_bits = initial, ref_bits = initial;
-      gdi::Surface src{sw, sh, src_bits.data() + (sh - 1) * static_cast<std::ptrdiff_t>(sstride),
-                       -static_cast<std::ptrdiff_t>(sstride), &src_format};
-      gdi::Surface fast{dw, dh, fast_bits.data(), static_cast<std::ptrdiff_t>(dstride), &dst_format};
-      gdi::Surface ref{dw, dh, ref_bits.data(), static_cast<std::ptrdiff_t>(dstride), &dst_format};
+      BlitPair p = random_pair(sf, src_format, dst_format);
+      const int sw = p.sw, sh = p.sh, dw = p.dw, dh = p.dh;
       // The destination may reach past the surface and the source past its bitmap.
       const int x = static_cast<int>(rng() % static_cast<unsigned>(dw)) - 3;
       const int y = static_cast<int>(rng() % static_cast<unsigned>(dh)) - 2;
@@ -150,17 +169,12 @@ TEST_F(RowOps, StretchesInto32BitsMatchTheReferencePath) {
       const int sx = static_cast<int>(rng() % static_cast<unsigned>(sw));
       const int sy = static_cast<int>(rng() % static_cast<unsigned>(sh));
       gdi::StretchJob job;
-      job.src = &src;
       job.dest = RECT{x, y, x + w, y + h};
       job.source = RECT{sx, sy, sx + 1 + static_cast<int>(rng() % (sw - sx + 2)),
                         sy + 1 + static_cast<int>(rng() % (sh - sy + 2))};
       job.mapping = round % 2 == 0 ? gdi::Mapping::Gdi : gdi::Mapping::Driver;
-      const RECT clip[2] = {RECT{0, 0, dw, dh / 2}, RECT{dw / 3, dh / 2, dw, dh}};
-      job.dst = &fast;
-      gdi::stretch_blit(job, clip);
-      job.dst = &ref;
-      gdi::stretch_blit_reference(job, clip);
-      ASSERT_EQ(fast_bits, ref_bits) << sf.bpp << " bits, seed " << seed << " round " << round;
+      blit_both(job, p);
+      ASSERT_EQ(p.fast_bits, p.ref_bits) << sf.bpp << " bits, seed " << seed << " round " << round;
     }
   }
 }
