@@ -34,8 +34,8 @@ class Bitmap : public GdiObject {
   PixelFormat& format() { return m_format; }
   /// The pixels as one surface; for a DIB section the caller-visible memory itself.
   const Surface& surface() const { return m_surface; }
-  /// Marks a bitmap whose rows are read back only much later, as a printer's page: whole-row copies
-  /// into it then store past the cache.
+  /// Marks a bitmap whose rows are read back only much later, as a printer's page: same-format row
+  /// copies into it then store past the cache.
   void set_streams_writes(bool streams) { m_surface.streams_writes = streams; }
   /// The first byte of the pixels in memory order (the bottom row of a bottom-up bitmap).
   BYTE* bits() { return m_bits.get(); }

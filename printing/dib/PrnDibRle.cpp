@@ -13,6 +13,7 @@ struct RleTarget {
   std::int64_t height;
   const BYTE* stream;
   std::int64_t length;
+  std::int64_t size;  // the expanded block's bytes: its rows, and any bytes after them
 };
 
 // Reads the stream strictly within its length, and keeps the write position inside the image. The
@@ -64,12 +65,12 @@ class RleCursor {
     m_y += dy;
     return true;
   }
-  /// The decode is over, at the end-of-bitmap code or at a fault: the bytes from the position on get
-  /// the gap fill.
+  /// The decode is over, at the end-of-bitmap code or at a fault: the bytes from the position to the
+  /// end of the block get the gap fill.
   void finish() {
-    if (m_y >= m_t.height) return;
     fill_row_rest();
-    fill(m_t.bits + (m_y + 1) * m_t.stride, (m_t.height - m_y - 1) * m_t.stride);
+    const std::int64_t next_row = (m_y < m_t.height ? m_y + 1 : m_t.height) * m_t.stride;
+    fill(m_t.bits + next_row, m_t.size - next_row);
   }
   void advance(std::int64_t pixels) { m_x += pixels; }
   std::int64_t x() const { return m_x; }
@@ -119,7 +120,8 @@ bool make_target(const TPrnDibImage* image, const BYTE* stream, int bits_per_pix
     return false;
   const BITMAPINFOHEADER& h = *image->Header;
   if (h.biBitCount != bits_per_pixel || h.biWidth < 1 || h.biHeight < 1) return false;
-  target = RleTarget{image->Bits, image->RowStride, h.biWidth, h.biHeight, stream, h.biSizeImage};
+  target = RleTarget{image->Bits, image->RowStride, h.biWidth,       h.biHeight,
+                     stream,      h.biSizeImage,    image->ImageSize};
   // The expanded block must hold every row the stream can address.
   return target.stride * target.height <= image->ImageSize &&
          target.stride * 8 >= target.width * bits_per_pixel;

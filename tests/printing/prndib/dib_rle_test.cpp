@@ -23,12 +23,12 @@ struct Decoded {
 // (unless given) and a block of the expanded size. The engine does not clear that block, so it starts
 // out holding a value no test expects: every byte must be set by the decoder.
 Decoded decode(int width, int height, int bpp, std::vector<RGBQUAD> colors, std::vector<BYTE> stream,
-               DWORD compression, DWORD size_image = 0) {
+               DWORD compression, DWORD size_image = 0, std::size_t spare = 0) {
   PackedDib dib = make_dib(width, height, bpp, colors, false, compression);
   dib.info().biSizeImage = size_image != 0 ? size_image : static_cast<DWORD>(stream.size());
   Decoded out;
   out.stride = dib.stride();
-  out.bits.assign(dib.bits.size(), 0x5A);
+  out.bits.assign(dib.bits.size() + spare, 0x5A);
   TPrnDibImage image{};
   image.Header = &dib.info();
   image.HeaderSize = static_cast<std::int32_t>(dib.header.size());
@@ -75,6 +75,11 @@ TEST(DibRle, EmptyStreamFillsWithTheWhiteEntry) {
     EXPECT_EQ(d.compression_after, BI_RGB);
     for (BYTE b : d.bits) ASSERT_EQ(b, c.fill) << c.bpp << " white " << c.white;
   }
+  // A block longer than its rows is filled to its end too.
+  const Decoded longer = decode(8, 3, 8, table_with_white_at(256, 7), {2, 1, 0, 1}, BI_RLE8, 0, 5);
+  ASSERT_NE(longer.ok, 0);
+  EXPECT_EQ(std::count(longer.bits.begin(), longer.bits.end(), BYTE{7}),
+            std::ptrdiff_t(longer.bits.size()) - 2);
   // RLE4 looks for white among the first 16 entries only.
   const Decoded d = decode(8, 1, 4, table_with_white_at(16, -1), eob, BI_RLE4);
   EXPECT_EQ(d.bits[0], 0x00);
